@@ -1,0 +1,16 @@
+#include "platform/bios.h"
+
+#include "platform/machine.h"
+
+namespace platform {
+
+uint8_t Peek(FarPtr address) { return TheMachine().Peek(address); }
+void Poke(FarPtr address, uint8_t value) { TheMachine().Poke(address, value); }
+uint8_t InPort(uint16_t port) { return TheMachine().InPort(port); }
+void OutPort(uint16_t port, uint8_t value) { TheMachine().OutPort(port, value); }
+FarPtr AllocStatic(uint32_t bytes) { return TheMachine().AllocStatic(bytes); }
+std::string PollKey() { return TheMachine().PollKey(); }
+float Clock() { return TheMachine().ClockSeconds(); }
+void Tone() { TheMachine().Tone(); }
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The machine as the system's own code reaches it: memory, ports, keyboard,
+// clock and speaker of the machine of this process.
+#include <cstdint>
+#include <string>
+
+#include "platform/far_ptr.h"
+
+namespace platform {
+
+uint8_t Peek(FarPtr address);
+void Poke(FarPtr address, uint8_t value);
+uint8_t InPort(uint16_t port);
+void OutPort(uint16_t port, uint8_t value);
+
+// A static data block of `bytes` bytes in conventional memory, zeroed.
+FarPtr AllocStatic(uint32_t bytes);
+
+// The key poll: no wait; "" when no key waits, else the oldest key: one byte,
+// or byte 0 and the scan code for an extended key.
+std::string PollKey();
+
+// Seconds since midnight, from the DOS time; changes at each clock tick.
+float Clock();
+
+// 5000 Hz for one clock tick; returns at once.
+void Tone();
+
+}  // namespace platform

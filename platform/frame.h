@@ -1,0 +1,19 @@
+#pragma once
+// The screen as the monitor shows it: one 0xRRGGBB word per pixel.
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Machine;
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;  // row after row, 0x00RRGGBB
+};
+
+// 640 x 350 in the graphics mode, 640 x 400 (8 x 16 cells) in the text mode.
+void RenderFrame(Machine& machine, Frame& frame);
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// The one narrow interface through which the emulated PC meets the outside:
+// the SDL window and the headless runner each implement it.
+#include <cstdint>
+
+namespace platform {
+
+class Machine;
+
+enum class PollKind { kKeyboard, kClock };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Milliseconds since midnight, 0 to 86399999, as the machine's clock shows now.
+  virtual int64_t TimeOfDayMs() = 0;
+
+  // Called at every keyboard poll and every clock read, before the machine
+  // looks. The host pumps its input (pushing keys with Machine::PushKey),
+  // moves a virtual clock, presents a changed frame. `idle` is true when the
+  // program has found nothing new for a while: the host may then sleep until
+  // its next input event or clock tick. May throw ProgramEnd (window closed).
+  virtual void Service(Machine& machine, PollKind kind, bool idle) = 0;
+
+  // Sounds a tone; returns at once.
+  virtual void Tone(int frequency_hz, int duration_ms) = 0;
+};
+
+}  // namespace platform

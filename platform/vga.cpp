@@ -1,0 +1,102 @@
+#include "platform/vga.h"
+
+namespace platform {
+
+const std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                 56, 57, 58, 59, 60, 61, 62, 63};
+
+uint32_t EgaColourToRgb(uint8_t colour) {
+  auto channel = [colour](int high_bit, int low_bit) -> uint32_t {
+    return ((colour >> high_bit) & 1) * 0xAA + ((colour >> low_bit) & 1) * 0x55;
+  };
+  return (channel(2, 5) << 16) | (channel(1, 4) << 8) | channel(0, 3);
+}
+
+Vga::Vga() { SetMode(DisplayMode::kText80x25); }
+
+uint8_t Vga::Read(uint16_t offset) {
+  for (int p = 0; p < 4; ++p) latches_[p] = planes_[p][offset];
+  return latches_[read_map_ & 3];
+}
+
+void Vga::Write(uint16_t offset, uint8_t value) {
+  // Write mode 0 with rotation 0 and function "replace": the bit mask picks
+  // the bits taken from the processor, the rest come from the latches.
+  const uint8_t keep = static_cast<uint8_t>(~bit_mask_);
+  for (int p = 0; p < 4; ++p) {
+    if (map_mask_ & (1 << p)) {
+      planes_[p][offset] = static_cast<uint8_t>((value & bit_mask_) | (latches_[p] & keep));
+    }
+  }
+  ++generation_;
+}
+
+void Vga::OutPort(uint16_t port, uint8_t value) {
+  switch (port) {
+    case 0x3C4: seq_index_ = value; break;
+    case 0x3C5:
+      if (seq_index_ == 2) map_mask_ = value & 0x0F;
+      break;
+    case 0x3CE: gc_index_ = value; break;
+    case 0x3CF:
+      if (gc_index_ == 4) read_map_ = value & 3;
+      if (gc_index_ == 8) bit_mask_ = value;
+      break;
+    default: break;
+  }
+}
+
+uint8_t Vga::InPort(uint16_t port) const {
+  switch (port) {
+    case 0x3C4: return seq_index_;
+    case 0x3C5: return seq_index_ == 2 ? map_mask_ : 0;
+    case 0x3CE: return gc_index_;
+    case 0x3CF: return gc_index_ == 4 ? read_map_ : gc_index_ == 8 ? bit_mask_ : 0;
+    default: return 0xFF;
+  }
+}
+
+void Vga::ResetRegisters() {
+  map_mask_ = 0x0F;
+  bit_mask_ = 0xFF;
+}
+
+void Vga::SetMode(DisplayMode mode) {
+  mode_ = mode;
+  for (auto& plane : planes_) plane.fill(0);
+  latches_.fill(0);
+  palette_ = kDefaultPalette;
+  seq_index_ = 0;
+  gc_index_ = 0;
+  read_map_ = 0;
+  ResetRegisters();
+  ++generation_;
+}
+
+void Vga::SetPaletteEntry(int attribute, uint8_t colour) {
+  palette_[attribute & 15] = colour;
+  ++generation_;
+}
+
+int Vga::Pixel(int x, int y) const {
+  const int offset = y * kBytesPerRow + (x >> 3);
+  const int bit = 7 - (x & 7);
+  int attribute = 0;
+  for (int p = 0; p < 4; ++p) attribute |= ((planes_[p][offset] >> bit) & 1) << p;
+  return attribute;
+}
+
+void Vga::SetPixel(int x, int y, int attribute) {
+  const int offset = y * kBytesPerRow + (x >> 3);
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  for (int p = 0; p < 4; ++p) {
+    if (attribute & (1 << p)) {
+      planes_[p][offset] |= bit;
+    } else {
+      planes_[p][offset] &= static_cast<uint8_t>(~bit);
+    }
+  }
+  ++generation_;
+}
+
+}  // namespace platform

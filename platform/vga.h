@@ -1,0 +1,72 @@
+#pragma once
+// The display adapter: four 64 KiB bit planes behind segment A000, the
+// sequencer map mask, the graphics controller's read map select, bit mask and
+// latches (write mode 0, no rotation, data replaced), the 16-entry palette.
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+enum class DisplayMode { kText80x25, kGraphics640x350 };
+
+class Vga {
+ public:
+  static constexpr int kPlaneBytes = 65536;
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 350;
+  static constexpr int kBytesPerRow = 80;
+
+  Vga();
+
+  // Memory access through segment A000, as the processor sees it.
+  uint8_t Read(uint16_t offset);
+  void Write(uint16_t offset, uint8_t value);
+
+  void OutPort(uint16_t port, uint8_t value);
+  uint8_t InPort(uint16_t port) const;
+
+  // Mode set: registers to their mode-set state, default palette, planes cleared.
+  void SetMode(DisplayMode mode);
+  DisplayMode mode() const { return mode_; }
+  // Leaves the registers as every display operation leaves them.
+  void ResetRegisters();
+
+  void SetPaletteEntry(int attribute, uint8_t colour);  // colour 0-63, checked by the caller
+  uint8_t palette(int attribute) const { return palette_[attribute & 15]; }
+
+  // Direct plane access for the adapter's own drawing and for presentation.
+  uint8_t* plane(int p) { return planes_[p].data(); }
+  const uint8_t* plane(int p) const { return planes_[p].data(); }
+
+  uint8_t map_mask() const { return map_mask_; }
+  uint8_t bit_mask() const { return bit_mask_; }
+  uint8_t read_map() const { return read_map_; }
+
+  // Pixel attribute at (x, y) of the graphics screen.
+  int Pixel(int x, int y) const;
+  void SetPixel(int x, int y, int attribute);
+
+  // Bumped by every change of display memory, palette or mode.
+  uint64_t generation() const { return generation_; }
+  void Touch() { ++generation_; }
+
+ private:
+  std::array<std::array<uint8_t, kPlaneBytes>, 4> planes_{};
+  std::array<uint8_t, 4> latches_{};
+  std::array<uint8_t, 16> palette_{};
+  DisplayMode mode_ = DisplayMode::kText80x25;
+  uint8_t seq_index_ = 0;
+  uint8_t gc_index_ = 0;
+  uint8_t map_mask_ = 0x0F;
+  uint8_t bit_mask_ = 0xFF;
+  uint8_t read_map_ = 0;
+  uint64_t generation_ = 0;
+};
+
+// The mode set's palette: attribute a shows this EGA colour.
+extern const std::array<uint8_t, 16> kDefaultPalette;
+
+// EGA colour 0-63 as 0xRRGGBB: bits 0-2 blue, green, red at 0xAA, bits 3-5 at 0x55.
+uint32_t EgaColourToRgb(uint8_t colour);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "scrfile/chunk_buffer.h"
+#include "scrfile/scrfile.h"
+
+namespace scrfile {
+
+ScrfileState::ScrfileState(platform::Machine& machine)
+    : chunk_buffer(machine.AllocStatic(kChunkBytes)) {}
+
+ScrfileState& PrepareScrfile() {
+  auto& state = platform::TheMachine().State<ScrfileState>();
+  if (!state.copy_routine_built) {
+    state.copy_routine_built = true;
+    ++state.copy_routine_builds;
+  }
+  return state;
+}
+
+int CopyBytesBuildCount() { return platform::TheMachine().State<ScrfileState>().copy_routine_builds; }
+
+void CopyBytes(const uint16_t& count, const uint16_t& source_segment,
+               const uint16_t& source_offset, const uint16_t& source_step,
+               const uint16_t& destination_segment, const uint16_t& destination_offset,
+               const uint16_t& destination_step) {
+  platform::Machine& machine = platform::TheMachine();
+  platform::FarPtr from{source_segment, source_offset};
+  platform::FarPtr to{destination_segment, destination_offset};
+  for (uint32_t i = 0; i < count; ++i) {
+    machine.Poke(to, machine.Peek(from));
+    from.offset = static_cast<uint16_t>(from.offset + source_step);
+    to.offset = static_cast<uint16_t>(to.offset + destination_step);
+  }
+}
+
+}  // namespace scrfile

@@ -1,0 +1,41 @@
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "scrfile/chunk_buffer.h"
+#include "scrfile/scrfile.h"
+
+namespace scrfile {
+
+void LoadScreen(const std::string& name, std::string& header) {
+  ScrfileState& state = PrepareScrfile();
+  platform::Machine& machine = platform::TheMachine();
+
+  platform::OutPort(0x3CE, 8);  // bit mask: every bit of a written byte
+  platform::OutPort(0x3CF, 0xFF);
+  platform::OutPort(0x3C4, 2);  // map mask, set per plane below
+
+  const int16_t file = platform::FreeFile();
+  platform::OpenForRead(name, file);
+  header = platform::ReadBytes(file, kHeaderBytes);
+  if (header.size() == kHeaderBytes) {
+    for (int16_t attribute = 0; attribute < 16; ++attribute) {
+      platform::SetPalette(attribute,
+                           static_cast<uint8_t>(header[HeaderAttribute(attribute)]));
+    }
+  }
+
+  const uint16_t chunk = kChunkBytes, one = 1, video_segment = 0xA000;
+  for (int plane = 0; plane < 4; ++plane) {
+    platform::OutPort(0x3C5, static_cast<uint8_t>(1 << plane));
+    for (uint16_t offset = 0; offset < kPlaneBytes; offset += kChunkBytes) {
+      std::string bytes = platform::ReadBytes(file, kChunkBytes);
+      bytes.resize(kChunkBytes, 0x20);  // past the end of the file: blanks
+      machine.WriteBlock(state.chunk_buffer, bytes);
+      CopyBytes(chunk, state.chunk_buffer.segment, state.chunk_buffer.offset, one, video_segment,
+                offset, one);
+    }
+  }
+  platform::Close(file);
+}
+
+}  // namespace scrfile

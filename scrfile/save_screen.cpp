@@ -1,0 +1,38 @@
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "scrfile/chunk_buffer.h"
+#include "scrfile/scrfile.h"
+
+namespace scrfile {
+
+void SaveScreen(const std::string& name, const std::string& palette) {
+  ScrfileState& state = PrepareScrfile();
+  platform::Machine& machine = platform::TheMachine();
+
+  const int16_t file = platform::FreeFile();
+  platform::OpenForReadWrite(name, file);
+  if (!palette.empty()) {
+    platform::WriteAt(file, 0, palette);
+  } else if (platform::FileLength(file) < kHeaderBytes) {
+    platform::WriteAt(file, 0, std::string(std::begin(kDefaultHeader), std::end(kDefaultHeader)));
+  }
+
+  platform::OutPort(0x3CE, 8);  // bit mask
+  platform::OutPort(0x3CF, 0xFF);
+  platform::OutPort(0x3CE, 4);  // read map select, set per plane below
+
+  const uint16_t chunk = kChunkBytes, one = 1, video_segment = 0xA000;
+  int32_t position = kHeaderBytes;
+  for (int plane = 0; plane < 4; ++plane) {
+    platform::OutPort(0x3CF, static_cast<uint8_t>(plane));
+    for (uint16_t offset = 0; offset < kPlaneBytes; offset += kChunkBytes) {
+      CopyBytes(chunk, video_segment, offset, one, state.chunk_buffer.segment,
+                state.chunk_buffer.offset, one);
+      platform::WriteAt(file, position, machine.ReadBlock(state.chunk_buffer, kChunkBytes));
+      position += kChunkBytes;
+    }
+  }
+  platform::Close(file);
+}
+
+}  // namespace scrfile

@@ -1,0 +1,43 @@
+#pragma once
+// The smallest host a test needs: a virtual clock that moves 1 ms at every
+// keyboard poll and clock read, keys typed one at a time whenever the
+// keyboard ring is empty, and a count of the tones sounded.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "platform/host.h"
+
+namespace scrview_test {
+
+class TestHost : public platform::Host {
+ public:
+  explicit TestHost(int64_t start_ms = 12 * 3600 * 1000) : now_ms_(start_ms) {}
+
+  int64_t TimeOfDayMs() override { return now_ms_ % 86400000; }
+  void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
+  void Tone(int, int) override { ++tones_; }
+
+  // Queues a key (character, scan code) to be typed at an empty-ring poll.
+  void QueueKey(uint8_t character, uint8_t scan = 0) { keys_.emplace_back(character, scan); }
+  // Queues each byte of `text` as an ordinary key.
+  void QueueText(const std::string& text);
+  // Fails the test (throws) after this many polls with nothing left to type,
+  // so a control that never ends cannot hang a test.
+  void set_poll_limit(int64_t polls) { poll_limit_ = polls; }
+
+  int tones() const { return tones_; }
+  int64_t now_ms() const { return now_ms_; }
+  void Advance(int64_t ms) { now_ms_ += ms; }
+  bool keys_left() const { return !keys_.empty(); }
+
+ private:
+  int64_t now_ms_;
+  std::deque<std::pair<uint8_t, uint8_t>> keys_;
+  int tones_ = 0;
+  int64_t idle_polls_ = 0;
+  int64_t poll_limit_ = 10'000'000;
+};
+
+}  // namespace scrview_test
