@@ -26,7 +26,9 @@ bool HasDrive(const MachineConfig& config, char letter) {
 }  // namespace
 
 uint32_t MsToTicks(int64_t ms_since_midnight) {
-  return static_cast<uint32_t>(ms_since_midnight * 1193180 / 65536 / 1000);
+  constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count rolls over here
+  const auto ticks = static_cast<uint32_t>(ms_since_midnight * 1193180 / 65536 / 1000);
+  return ticks < kTicksPerDay ? ticks : kTicksPerDay - 1;
 }
 
 float TicksToClockSeconds(uint32_t ticks) {

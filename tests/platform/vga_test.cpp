@@ -1,0 +1,123 @@
+// The planar write path as the hardware does it: map mask, bit mask with
+// latches, read map select; and the palette's refusal of colours above 63.
+#include <gtest/gtest.h>
+
+#include "platform/bios.h"
+#include "platform/errors.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+using platform::FarPtr;
+using scrview_test::MachineTest;
+
+constexpr FarPtr kVideo{0xA000, 100};
+
+class VgaTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    platform::SetGraphicsMode();
+  }
+  void MapMask(uint8_t mask) {
+    platform::OutPort(0x3C4, 2);
+    platform::OutPort(0x3C5, mask);
+  }
+  void BitMask(uint8_t mask) {
+    platform::OutPort(0x3CE, 8);
+    platform::OutPort(0x3CF, mask);
+  }
+  uint8_t ReadPlane(int plane, FarPtr at = kVideo) {
+    platform::OutPort(0x3CE, 4);
+    platform::OutPort(0x3CF, static_cast<uint8_t>(plane));
+    return platform::Peek(at);
+  }
+  // Writes a distinct byte into each plane at `at`.
+  void FillPlanes(FarPtr at, const uint8_t (&values)[4]) {
+    for (int p = 0; p < 4; ++p) {
+      MapMask(static_cast<uint8_t>(1 << p));
+      platform::Poke(at, values[p]);
+    }
+    MapMask(0x0F);
+  }
+};
+
+TEST_F(VgaTest, MapMaskSelectsThePlanesWritten) {
+  FillPlanes(kVideo, {0x11, 0x22, 0x44, 0x88});
+  MapMask(0b0101);
+  platform::Poke(kVideo, 0xFF);
+  EXPECT_EQ(ReadPlane(0), 0xFF);
+  EXPECT_EQ(ReadPlane(1), 0x22);
+  EXPECT_EQ(ReadPlane(2), 0xFF);
+  EXPECT_EQ(ReadPlane(3), 0x88);
+}
+
+TEST_F(VgaTest, BitMaskKeepsTheLatchedBits) {
+  FillPlanes(kVideo, {0x0F, 0xF0, 0x3C, 0xC3});
+  FillPlanes(FarPtr{0xA000, 200}, {0xAA, 0xAA, 0xAA, 0xAA});
+  // The read loads the latches from offset 100; the write goes to offset 200.
+  platform::Peek(kVideo);
+  BitMask(0xF0);
+  platform::Poke(FarPtr{0xA000, 200}, 0x00);
+  const FarPtr at{0xA000, 200};
+  EXPECT_EQ(ReadPlane(0, at), 0x0F);  // high nibble from the processor, low from latch 0x0F
+  EXPECT_EQ(ReadPlane(1, at), 0x00);
+  EXPECT_EQ(ReadPlane(2, at), 0x0C);
+  EXPECT_EQ(ReadPlane(3, at), 0x03);
+}
+
+TEST_F(VgaTest, FullBitMaskReplacesWhateverTheLatchesHold) {
+  FillPlanes(kVideo, {1, 2, 3, 4});
+  platform::Peek(kVideo);
+  BitMask(0xFF);
+  platform::Poke(kVideo, 0x5A);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(ReadPlane(p), 0x5A) << "plane " << p;
+}
+
+TEST_F(VgaTest, PixelAttributeIsTheSumOfThePlaneBits) {
+  FillPlanes(FarPtr{0xA000, 0}, {0x80, 0x00, 0x80, 0x00});  // pixel (0,0): planes 0 and 2
+  EXPECT_EQ(platform::ReadPixel(0, 0), 5);
+  EXPECT_EQ(platform::ReadPixel(1, 0), 0);
+}
+
+TEST_F(VgaTest, ModeSetLeavesTheDefaultPaletteAndAClearedScreen) {
+  const uint8_t expected[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  for (int a = 0; a < 16; ++a) EXPECT_EQ(machine_->vga().palette(a), expected[a]) << a;
+  EXPECT_EQ(platform::ReadPixel(639, 349), 0);
+}
+
+TEST_F(VgaTest, PaletteRefusesColoursAbove63) {
+  platform::SetPalette(3, 63);
+  EXPECT_EQ(machine_->vga().palette(3), 63);
+  try {
+    platform::SetPalette(3, 64);
+    FAIL() << "colour 64 was accepted";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "Illegal function call");
+  }
+  EXPECT_EQ(machine_->vga().palette(3), 63);
+}
+
+TEST_F(VgaTest, PixelBlockComesBackReplacing) {
+  platform::FillRectangle(8, 16, 15, 31, 9);
+  const std::string block = platform::SavePixelBlock(8, 20, 15, 21);
+  platform::FillRectangle(0, 0, 639, 349, 2);
+  platform::RestorePixelBlock(8, 20, block);
+  EXPECT_EQ(platform::ReadPixel(8, 20), 9);
+  EXPECT_EQ(platform::ReadPixel(15, 21), 9);
+  EXPECT_EQ(platform::ReadPixel(8, 22), 2);
+}
+
+TEST(EgaColour, BitsMapToTwoThirdsAndOneThirdIntensity) {
+  struct Row {
+    uint8_t colour;
+    uint32_t rgb;
+  };
+  const Row rows[] = {{0, 0x000000}, {1, 0x0000AA}, {2, 0x00AA00}, {4, 0xAA0000},
+                      {8, 0x000055}, {20, 0xAA5500}, {56, 0x555555}, {63, 0xFFFFFF}};
+  for (const Row& r : rows) EXPECT_EQ(platform::EgaColourToRgb(r.colour), r.rgb) << int{r.colour};
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace viewer {
+
+// Busy-waits until at least `seconds` have passed on the time-of-day clock,
+// across midnight too.
+void Delay(const float& seconds);
+
+}  // namespace viewer
