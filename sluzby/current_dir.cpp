@@ -1,0 +1,60 @@
+#include "platform/bios.h"
+#include "platform/registers.h"
+#include "sluzby/dos_calls.h"
+#include "sluzby/drives.h"
+
+namespace sluzby {
+namespace {
+
+void UpperCase(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+uint8_t CurrentDrive() {
+  platform::Registers regs;
+  regs.ax = 0x1900;
+  platform::Interrupt(0x21, regs);
+  return regs.al();
+}
+
+// DOS's current directory of drive_number (0 current, 1 A:), without drive
+// and leading "\"; "" at the root and when DOS rejects the drive.
+std::string DosCurrentDirectory(uint8_t drive_number) {
+  const platform::FarPtr buffer = Blocks().directory_buffer;
+  for (uint16_t i = 0; i < kDirectoryBufferBytes; ++i) {
+    platform::Poke({buffer.segment, static_cast<uint16_t>(buffer.offset + i)}, 0);
+  }
+  platform::Registers regs;
+  regs.ax = 0x4700;
+  regs.dx = drive_number;
+  regs.ds = buffer.segment;
+  regs.si = buffer.offset;
+  platform::Interrupt(0x21, regs);
+  std::string text;
+  for (uint16_t i = 0; i < kDirectoryBufferBytes; ++i) {
+    const uint8_t c = platform::Peek({buffer.segment, static_cast<uint16_t>(buffer.offset + i)});
+    if (c == 0) break;
+    text.push_back(static_cast<char>(c));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CurrentDir(std::string& drive) {
+  UpperCase(drive);
+  std::string prefix;
+  uint8_t drive_number = 0;  // DOS's default drive
+  if (drive.empty()) {
+    prefix = std::string(1, static_cast<char>('A' + CurrentDrive())) + ":\\";
+  } else {
+    prefix = drive + "\\";
+    // A = 1, B = 2, ...; a character before A wraps to a number DOS rejects.
+    drive_number = static_cast<uint8_t>(static_cast<uint8_t>(drive[0]) - 64);
+  }
+  return prefix + DosCurrentDirectory(drive_number);
+}
+
+}  // namespace sluzby

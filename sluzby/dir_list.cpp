@@ -1,0 +1,121 @@
+#include "sluzby/dir_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/bios.h"
+#include "sluzby/dos_calls.h"
+
+namespace sluzby {
+namespace {
+
+using NameField = std::array<char, kDirListFieldBytes>;
+
+platform::FarPtr RecordByte(platform::FarPtr record, uint16_t offset) {
+  return {record.segment, static_cast<uint16_t>(record.offset + offset)};
+}
+
+// DOS writes a zero-ended name over a field pre-set to spaces; the 0 bytes
+// at its end become spaces too.
+void BlankNameField(platform::FarPtr record) {
+  for (uint16_t i = 0; i < kNameFieldBytes; ++i) {
+    platform::Poke(RecordByte(record, kNameOffset + i), ' ');
+  }
+}
+
+NameField CleanedNameField(platform::FarPtr record) {
+  NameField field;
+  for (uint16_t i = 0; i < kNameFieldBytes; ++i) {
+    field[i] = static_cast<char>(platform::Peek(RecordByte(record, kNameOffset + i)));
+  }
+  for (size_t i = kNameFieldBytes; i-- > 0;) {
+    if (field[i] == '\0') {
+      field[i] = ' ';
+    } else if (field[i] != ' ') {
+      break;
+    }
+  }
+  return field;
+}
+
+void LowerCase(NameField& field) {
+  for (char& c : field) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+enum class Pass { kDirectories, kFiles };
+
+// What a successful call contributes: in the directory pass only entries
+// marked as directories (DOS returns plain files too) and never "." or "..".
+void Take(platform::FarPtr record, Pass pass, std::vector<NameField>& names) {
+  if (pass == Pass::kFiles) {
+    names.push_back(CleanedNameField(record));
+    LowerCase(names.back());
+    return;
+  }
+  const uint8_t attribute = platform::Peek(RecordByte(record, kAttributeOffset));
+  const uint8_t first = platform::Peek(RecordByte(record, kNameOffset));
+  if ((attribute & kDirectoryAttribute) != 0 && first != '.') {
+    names.push_back(CleanedNameField(record));
+  }
+}
+
+// One search pass: find first, then find next until a call fails. The
+// directory pass goes on to find next even after a failed find first (which
+// then fails too); the file pass ends at the first failing call. A
+// specification that does not fit its block gives nothing and makes no call,
+// so no find next can go on with an earlier search.
+std::vector<NameField> Search(const std::string& spec, Pass pass) {
+  std::vector<NameField> names;
+  if (!WriteSpec(spec)) return names;
+  const platform::FarPtr record = Blocks().search_record;
+  BlankNameField(record);
+  const uint16_t attributes = pass == Pass::kDirectories ? kDirectoryAttribute : kFilesAttributes;
+  if (FindFirst(attributes) == 0) {
+    Take(record, pass, names);
+  } else if (pass == Pass::kFiles) {
+    return names;
+  }
+  for (;;) {
+    BlankNameField(record);
+    if (FindNext() != 0) break;
+    Take(record, pass, names);
+  }
+  return names;
+}
+
+bool FieldLess(const NameField& a, const NameField& b) {
+  return std::memcmp(a.data(), b.data(), a.size()) < 0;  // unsigned bytes
+}
+
+void Normalise(std::string& path, std::string& mask) {
+  if (mask.empty()) mask = "*.*";
+  const bool bare_drive = path.size() == 2 && path[1] == ':';
+  if (!bare_drive && (path.empty() || path.back() != '\\')) path += '\\';
+}
+
+}  // namespace
+
+std::string DirList(std::string& path, std::string& mask) {
+  Normalise(path, mask);
+  SetTransferArea(Blocks().search_record);
+  std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
+  std::vector<NameField> files = Search(path + mask, Pass::kFiles);
+  // Fields that compare equal are equal bytes, so any sort gives the same
+  // string as an exchange sort of neighbours would.
+  std::sort(directories.begin(), directories.end(), FieldLess);
+  std::sort(files.begin(), files.end(), FieldLess);
+
+  std::string list;
+  list.reserve((directories.size() + files.size()) * kDirListEntryBytes);
+  for (const auto& field : directories) list.append(field.data(), field.size());
+  for (const auto& field : files) list.append(field.data(), field.size());
+  list.append(directories.size(), '\1');
+  list.append(files.size(), '\0');
+  return list;
+}
+
+}  // namespace sluzby

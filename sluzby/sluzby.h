@@ -1,0 +1,6 @@
+#pragma once
+// The DOS and machine services: directory listing, drives and current
+// directory, string and choice helpers.
+#include "sluzby/dir_list.h"
+#include "sluzby/drives.h"
+#include "sluzby/string_helpers.h"
