@@ -8,7 +8,7 @@ namespace {
 // The steps all three share: fill and width normalised in place, and the
 // working text, which is the whole fill string when the text is empty.
 std::string Prepare(const std::string& text, int16_t& width, std::string& fill) {
-  if (fill.empty()) fill = " ";
+  if (fill.empty()) fill.push_back(' ');
   if (width < 0) width = 0;
   return text.empty() ? fill : text;
 }

@@ -1,0 +1,140 @@
+// DirList of a large directory (10,000 pictures whose host names need 8.3
+// aliases, and 100 subdirectories), beside `ls -f | sort` of the same host
+// directory, and the parts DirList's time is made of.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/machine.h"
+#include "platform/registers.h"
+#include "sluzby/sluzby.h"
+
+namespace {
+
+constexpr int kFiles = 10000;
+constexpr int kDirectories = 100;
+
+class BenchHost : public platform::Host {
+ public:
+  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
+  void Service(platform::Machine&, platform::PollKind, bool) override {}
+  void Tone(int, int) override {}
+};
+
+// The host tree, made once for the whole program: C:\BIG holds the pictures.
+struct BigDirectory {
+  BigDirectory() {
+    root = std::filesystem::temp_directory_path() /
+           ("scrview-bench-sluzby-" + std::to_string(getpid()));
+    big = root / "BIG";
+    std::filesystem::create_directories(big);
+    char name[64];
+    for (int i = 0; i < kFiles; ++i) {
+      std::snprintf(name, sizeof name, "holiday picture number %05d.scr", i);
+      std::ofstream(big / name).put('x');
+    }
+    for (int i = 0; i < kDirectories; ++i) {
+      std::snprintf(name, sizeof name, "album of the year %03d", i);
+      std::filesystem::create_directory(big / name);
+    }
+  }
+  ~BigDirectory() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::filesystem::path root, big;
+};
+
+BigDirectory& Tree() {
+  static BigDirectory tree;
+  return tree;
+}
+
+BenchHost g_host;
+
+void BootOnTree() {
+  platform::MachineConfig config;
+  config.drives.push_back({'C', Tree().root});
+  config.host_cwd = Tree().root;
+  platform::Boot(g_host, config);
+}
+
+void BM_DirList(benchmark::State& state) {
+  BootOnTree();
+  size_t entries = 0;
+  for (auto _ : state) {
+    std::string path = "C:\\BIG", mask = "*.scr";
+    const std::string list = sluzby::DirList(path, mask);
+    entries = list.size() / sluzby::kDirListEntryBytes;
+    benchmark::DoNotOptimize(list.data());
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  platform::ShutdownMachine();
+}
+BENCHMARK(BM_DirList)->Unit(benchmark::kMillisecond);
+
+// A fresh machine for every listing: no state of an earlier run helps.
+void BM_DirListFreshBoot(benchmark::State& state) {
+  for (auto _ : state) {
+    BootOnTree();
+    std::string path = "C:\\BIG", mask = "*.scr";
+    benchmark::DoNotOptimize(sluzby::DirList(path, mask).data());
+    platform::ShutdownMachine();
+  }
+}
+BENCHMARK(BM_DirListFreshBoot)->Unit(benchmark::kMillisecond);
+
+// The DOS calls alone, as DirList's two passes make them: what remains of
+// BM_DirList is the module's own work (blanking, cleaning, sorting).
+void BM_FindFirstNextOnly(benchmark::State& state) {
+  BootOnTree();
+  const platform::FarPtr record = platform::AllocStatic(44);
+  const platform::FarPtr spec = platform::AllocStatic(65);
+  auto pass = [&](const std::string& text, uint16_t attributes) {
+    for (size_t i = 0; i <= text.size(); ++i) {
+      platform::Poke({spec.segment, static_cast<uint16_t>(i)},
+                     i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+    }
+    platform::Registers regs;
+    regs.ax = 0x4E00;
+    regs.cx = attributes;
+    regs.ds = spec.segment;
+    regs.dx = spec.offset;
+    platform::Interrupt(0x21, regs);
+    int found = regs.ax == 0 ? 1 : 0;
+    while (regs.ax == 0) {
+      regs = {};
+      regs.ax = 0x4F00;
+      platform::Interrupt(0x21, regs);
+      found += regs.ax == 0 ? 1 : 0;
+    }
+    return found;
+  };
+  for (auto _ : state) {
+    platform::Registers regs;
+    regs.ax = 0x1A00;
+    regs.ds = record.segment;
+    regs.dx = record.offset;
+    platform::Interrupt(0x21, regs);
+    benchmark::DoNotOptimize(pass("C:\\BIG\\*.*", 0x10) + pass("C:\\BIG\\*.scr", 0x07));
+  }
+  platform::ShutdownMachine();
+}
+BENCHMARK(BM_FindFirstNextOnly)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the host lists and sorts the same directory.
+void BM_LsSort(benchmark::State& state) {
+  const std::string command = "ls -f '" + Tree().big.string() + "' | sort > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("ls | sort failed");
+  }
+}
+BENCHMARK(BM_LsSort)->Unit(benchmark::kMillisecond);
+
+}  // namespace
