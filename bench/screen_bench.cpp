@@ -1,0 +1,82 @@
+// Loading a picture onto the emulated screen, and turning the planes and the
+// palette into the frame that the window presents, beside a plain copy of a
+// frame of the same size.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "scrfile/scrfile.h"
+
+namespace {
+
+class BenchHost : public platform::Host {
+ public:
+  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
+  void Service(platform::Machine&, platform::PollKind, bool) override {}
+  void Tone(int, int) override {}
+};
+
+struct BenchMachine {
+  BenchMachine() {
+    dir = std::filesystem::temp_directory_path() / "scrview-bench-screen";
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "PIC.SCR", std::ios::binary);
+    for (int i = 0; i < 112016; ++i) out.put(static_cast<char>(i < 16 ? i : i * 13));
+    out.close();
+    platform::MachineConfig config;
+    config.drives.push_back({'C', dir});
+    config.host_cwd = dir;
+    platform::Boot(host, config);
+    platform::SetGraphicsMode();
+  }
+  ~BenchMachine() {
+    platform::ShutdownMachine();
+    std::filesystem::remove_all(dir);
+  }
+  BenchHost host;
+  std::filesystem::path dir;
+};
+
+void BM_LoadScreen(benchmark::State& state) {
+  BenchMachine machine;
+  std::string header;
+  for (auto _ : state) {
+    scrfile::LoadScreen("PIC.SCR", header);
+    benchmark::DoNotOptimize(header);
+  }
+  state.SetBytesProcessed(state.iterations() * scrfile::kFileBytes);
+}
+BENCHMARK(BM_LoadScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderFrame(benchmark::State& state) {
+  BenchMachine machine;
+  std::string header;
+  scrfile::LoadScreen("PIC.SCR", header);
+  platform::Frame frame;
+  for (auto _ : state) {
+    platform::RenderFrame(platform::TheMachine(), frame);
+    benchmark::DoNotOptimize(frame.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyFrameOfTheSameSize(benchmark::State& state) {
+  std::vector<uint32_t> from(640 * 350, 0x123456), to(640 * 350);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemcpyFrameOfTheSameSize)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

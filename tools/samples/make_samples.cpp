@@ -1,0 +1,133 @@
+// Draws the sample pictures on the emulated screen and writes them with
+// SaveScreen: a test card of all 16 attributes, a pattern drawn through the
+// adapter's map mask and bit mask, and a picture in a palette of its own.
+//
+//   scrview_make_samples DIR      writes TESTCARD.SCR, PATTERN.SCR, SHADES.SCR into DIR
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/bios.h"
+#include "platform/errors.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "scrfile/scrfile.h"
+
+namespace {
+
+// No window, no keys: the samples are drawn without waiting.
+class QuietHost : public platform::Host {
+ public:
+  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
+  void Service(platform::Machine&, platform::PollKind, bool) override {}
+  void Tone(int, int) override {}
+};
+
+void SelectPlanes(uint8_t mask) {
+  platform::OutPort(0x3C4, 2);
+  platform::OutPort(0x3C5, mask);
+}
+
+void SelectBits(uint8_t mask) {
+  platform::OutPort(0x3CE, 8);
+  platform::OutPort(0x3CF, mask);
+}
+
+// Sets pixel (x, y) to `attribute` the way a program does it in write mode 0:
+// latch the byte, narrow the bit mask to the pixel, write each plane's bit.
+void PlotThroughAdapter(int x, int y, int attribute) {
+  const platform::FarPtr at{0xA000, static_cast<uint16_t>(y * 80 + x / 8)};
+  SelectBits(static_cast<uint8_t>(0x80 >> (x & 7)));
+  platform::Peek(at);  // loads the latches
+  SelectPlanes(0x0F);
+  platform::Poke(at, 0x00);
+  platform::Peek(at);
+  SelectPlanes(static_cast<uint8_t>(attribute & 15));
+  platform::Poke(at, 0xFF);
+  SelectPlanes(0x0F);
+  SelectBits(0xFF);
+}
+
+void DrawTestCard() {
+  platform::SetGraphicsMode();
+  platform::ClearScreen();
+  // Sixteen bars, one per attribute, with a white frame and a grid over them.
+  for (int a = 0; a < 16; ++a) {
+    const auto x = static_cast<int16_t>(a * 40);
+    platform::FillRectangle(x, 40, static_cast<int16_t>(x + 39), 309, static_cast<int16_t>(a));
+  }
+  for (int16_t x = 0; x < 640; x += 40) platform::FillRectangle(x, 0, x, 39, 15);
+  for (int16_t y = 310; y < 350; y += 8) platform::FillRectangle(0, y, 639, y, 7);
+  platform::FillRectangle(0, 0, 639, 0, 15);
+  platform::FillRectangle(0, 349, 639, 349, 15);
+  platform::FillRectangle(0, 0, 0, 349, 15);
+  platform::FillRectangle(639, 0, 639, 349, 15);
+  // A circle that looks round only at the 4:3 aspect of the screen.
+  for (int step = 0; step < 3600; ++step) {
+    const double t = step * M_PI / 1800.0;
+    const int x = 320 + static_cast<int>(std::lround(150 * std::cos(t)));
+    const int y = 175 + static_cast<int>(std::lround(150 * 350.0 / 480.0 * std::sin(t)));
+    PlotThroughAdapter(x, y, 15);
+  }
+}
+
+void DrawPattern() {
+  platform::SetGraphicsMode();
+  platform::ClearScreen();
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const double dx = (x - 320) / 4.0, dy = (y - 175) * 480.0 / 350.0 / 4.0;
+      const int ring = static_cast<int>(std::sqrt(dx * dx + dy * dy)) + (x ^ y) / 64;
+      PlotThroughAdapter(x, y, ring % 15 + 1);
+    }
+  }
+}
+
+void DrawShades(std::string& palette) {
+  platform::SetGraphicsMode();
+  platform::ClearScreen();
+  // A blue-to-white ramp; the header stores attribute a at offset a with bits 1 and 2 exchanged.
+  const uint8_t ramp[16] = {0, 1, 8, 9, 25, 11, 27, 59, 57, 3, 19, 51, 55, 62, 39, 63};
+  palette.assign(16, '\0');
+  for (int a = 0; a < 16; ++a) {
+    platform::SetPalette(static_cast<int16_t>(a), ramp[a]);
+    palette[scrfile::HeaderAttribute(a)] = static_cast<char>(ramp[a]);
+  }
+  for (int16_t y = 0; y < 350; ++y) {
+    platform::FillRectangle(0, y, 639, y, static_cast<int16_t>(y * 16 / 350));
+  }
+  for (int16_t x = 0; x < 640; x += 80) {
+    platform::FillRectangle(x, 0, static_cast<int16_t>(x + 39), 349, static_cast<int16_t>(15 - x / 40));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::string(argv[1]) == "--help") {
+    std::fprintf(stderr, "usage: scrview_make_samples DIR\n");
+    return argc == 2 ? 0 : 2;
+  }
+  const std::filesystem::path dir = std::filesystem::absolute(argv[1]);
+  std::filesystem::create_directories(dir);
+  QuietHost host;
+  platform::MachineConfig config;
+  config.drives.push_back({'C', dir});
+  config.host_cwd = dir;
+  platform::Boot(host, config);
+  try {
+    DrawTestCard();
+    scrfile::SaveScreen("TESTCARD.SCR", "");
+    DrawPattern();
+    scrfile::SaveScreen("PATTERN.SCR", "");
+    std::string palette;
+    DrawShades(palette);
+    scrfile::SaveScreen("SHADES.SCR", palette);
+  } catch (const platform::RuntimeError& e) {
+    std::fprintf(stderr, "scrview_make_samples: %s\n", e.what());
+    return 1;
+  }
+  platform::ShutdownMachine();
+  return 0;
+}
