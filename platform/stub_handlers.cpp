@@ -3,8 +3,5 @@
 
 namespace platform {
 
-void VideoInterrupt(Registers& regs) { regs.flags |= kCarryFlag; }
-void DiskInterrupt(Registers& regs) { regs.flags |= kCarryFlag; }
-void DosInterrupt(Registers& regs) { regs.flags |= kCarryFlag; }
 
 }  // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/dos_drives.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos_host.h"
+
+namespace platform::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string CanonicalHostPath(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  fs::path canonical = fs::weakly_canonical(absolute, ec);
+  if (ec) canonical = absolute.lexically_normal();
+  std::string text = canonical.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text.empty() ? "/" : text;
+}
+
+// The host names below `root` on the way to `path`; false when `path` is not inside.
+bool RelativeNames(const std::string& root, const std::string& path,
+                   std::vector<std::string>& names) {
+  std::string rest;
+  if (root == "/") {
+    rest = path.substr(1);
+  } else if (path == root) {
+    rest = "";
+  } else if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+             path[root.size()] == '/') {
+    rest = path.substr(root.size() + 1);
+  } else {
+    return false;
+  }
+  names.clear();
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    if (end > start) names.push_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return true;
+}
+
+// Walks the host names down from the root as far as they are directories that
+// DOS can name within its 63 characters.
+void SetCurrentDir(Drive& drive, const std::vector<std::string>& host_names) {
+  std::vector<std::string> host;
+  std::vector<std::string> names;
+  size_t chars = 0;
+  for (const std::string& wanted : host_names) {
+    std::vector<NamedEntry> entries;
+    if (ReadDirectory(JoinHostPath(drive.host_root, host), entries) != DosError::kNone) break;
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const NamedEntry& e) { return e.host_name == wanted; });
+    if (it == entries.end()) break;
+    host.push_back(wanted);
+    if (KindOf(JoinHostPath(drive.host_root, host)) != HostKind::kDirectory) {
+      host.pop_back();
+      break;
+    }
+    const size_t more = it->dos_name.size() + (names.empty() ? 0 : 1);
+    if (chars + more > kMaxCurrentDirChars) {
+      host.pop_back();
+      break;
+    }
+    chars += more;
+    names.push_back(it->dos_name);
+  }
+  drive.cwd_host = std::move(host);
+  drive.cwd_dos = std::move(names);
+}
+
+}  // namespace
+
+Drives::Drives(const MachineConfig& config) {
+  for (const DriveMapping& mapping : config.drives) {
+    char letter = mapping.letter;
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z' || Find(letter) != nullptr) continue;
+    Drive drive;
+    drive.letter = letter;
+    drive.host_root = CanonicalHostPath(mapping.host_dir);
+    drives_.push_back(std::move(drive));
+  }
+  if (drives_.empty()) {
+    Drive drive;
+    drive.letter = 'C';
+    drive.host_root = "/";
+    drives_.push_back(std::move(drive));
+  }
+  std::sort(drives_.begin(), drives_.end(),
+            [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+
+  std::error_code ec;
+  fs::path cwd = config.host_cwd;
+  if (cwd.empty()) cwd = fs::current_path(ec);
+  const std::string host_cwd = CanonicalHostPath(cwd);
+
+  Drive* holder = nullptr;
+  std::vector<std::string> below;
+  for (Drive& drive : drives_) {
+    std::vector<std::string> names;
+    if (!RelativeNames(drive.host_root, host_cwd, names)) continue;
+    if (holder == nullptr || drive.host_root.size() > holder->host_root.size()) {
+      holder = &drive;
+      below = std::move(names);
+    }
+  }
+  if (holder != nullptr) {
+    current_ = holder->letter;
+    SetCurrentDir(*holder, below);
+    return;
+  }
+  // No drive holds it: the first hard drive letter, else a floppy.
+  const auto first_hard =
+      std::find_if(drives_.begin(), drives_.end(), [](const Drive& d) { return d.letter >= 'C'; });
+  current_ = first_hard != drives_.end() ? first_hard->letter : drives_.front().letter;
+}
+
+const Drive* Drives::Find(char letter) const {
+  for (const Drive& drive : drives_) {
+    if (drive.letter == letter) return &drive;
+  }
+  return nullptr;
+}
+
+std::string CurrentDirText(const Drive& drive) {
+  std::string text;
+  for (const std::string& name : drive.cwd_dos) {
+    if (!text.empty()) text.push_back('\\');
+    text += name;
+  }
+  return text;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,43 @@
+#pragma once
+// The DOS drives of the machine: host directories standing as drive letters,
+// the current drive and each drive's current directory.
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform::dos {
+
+struct Drive {
+  char letter = 'C';
+  std::string host_root;              // absolute, symlinks resolved where it exists
+  std::vector<std::string> cwd_host;  // current directory: host names from the root
+  std::vector<std::string> cwd_dos;   // the same as DOS names
+};
+
+// DOS keeps current directories in 64 bytes with the drive and a zero: what
+// is left for the path itself.
+inline constexpr size_t kMaxCurrentDirChars = 63;
+
+class Drives {
+ public:
+  // Without mapped drives C: is the host root. The current drive is the one
+  // whose host directory holds the host working directory (the deepest one),
+  // and its current directory is the rest of that path; every other drive
+  // starts at its root. When no drive holds it, the first of C:-Z: (else A:, B:)
+  // is current, at its root.
+  explicit Drives(const MachineConfig& config);
+
+  const Drive* Find(char letter) const;  // nullptr for a drive that is not mapped
+  char current_letter() const { return current_; }
+  const Drive& current() const { return *Find(current_); }
+
+ private:
+  std::vector<Drive> drives_;  // by letter
+  char current_ = 'C';
+};
+
+// The DOS current directory as AH=47h gives it: no drive, no leading backslash.
+std::string CurrentDirText(const Drive& drive);
+
+}  // namespace platform::dos

@@ -1,0 +1,173 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/kamenicky.h"
+
+namespace platform::dos {
+namespace {
+
+constexpr size_t kNameChars = 8;
+constexpr size_t kExtensionChars = 3;
+constexpr size_t kAliasBaseChars = 6;
+constexpr int kMaxAliasNumber = 999999;
+
+// The host name in Kamenicky; `lossless` is false when a character had to be replaced.
+std::string ToKamenicky(const std::string& host_name, bool& lossless) {
+  constexpr char kMissing = '\x01';  // no Kamenicky name char, so it is visible below
+  std::string text = Utf8ToKamenicky(host_name, kMissing);
+  lossless = true;
+  for (char& c : text) {
+    if (static_cast<uint8_t>(c) < 0x20) {
+      c = '_';
+      lossless = false;
+    }
+  }
+  return text;
+}
+
+// Characters for an alias: points and blanks dropped, others that DOS refuses become '_'.
+std::string AliasPart(std::string_view text, size_t max_chars) {
+  std::string out;
+  for (char c : text) {
+    if (out.size() == max_chars) break;
+    if (c == '.' || c == ' ') continue;
+    out.push_back(IsDosNameChar(static_cast<uint8_t>(c)) ? c : '_');
+  }
+  return UpperAscii(out);
+}
+
+}  // namespace
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool IsDosNameChar(uint8_t c) {
+  if (c < 0x20 || c == 0x7F) return false;
+  if (c >= 0x80) return true;
+  constexpr std::string_view kRefused = " \"*+,./:;<=>?[\\]|";
+  return kRefused.find(static_cast<char>(c)) == std::string_view::npos;
+}
+
+bool IsValidShortName(std::string_view name) {
+  const size_t point = name.find('.');
+  const std::string_view base = name.substr(0, point);
+  const std::string_view ext = point == std::string_view::npos ? "" : name.substr(point + 1);
+  if (base.empty() || base.size() > kNameChars || ext.size() > kExtensionChars) return false;
+  if (point != std::string_view::npos && ext.empty()) return false;
+  for (std::string_view part : {base, ext}) {
+    for (char c : part) {
+      if (!IsDosNameChar(static_cast<uint8_t>(c)) || (c >= 'a' && c <= 'z')) return false;
+    }
+  }
+  return true;
+}
+
+bool HasWildcards(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string NormalizeComponent(std::string_view component) {
+  std::string out = UpperAscii(component);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (out == "." || out == "..") return out;
+  while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
+  std::sort(host_names.begin(), host_names.end());
+  std::vector<NamedEntry> entries(host_names.size());
+  std::vector<std::string> converted(host_names.size());
+  std::unordered_set<std::string> taken;
+  taken.reserve(host_names.size() * 2);
+
+  // First the names that are 8.3 names already, so that no alias takes one.
+  for (size_t i = 0; i < host_names.size(); ++i) {
+    entries[i].host_name = host_names[i];
+    bool lossless = false;
+    converted[i] = ToKamenicky(host_names[i], lossless);
+    const std::string upper = UpperAscii(converted[i]);
+    if (lossless) entries[i].long_name = upper;
+    if (lossless && IsValidShortName(upper) && taken.insert(upper).second) {
+      entries[i].dos_name = upper;
+    }
+  }
+
+  // Then NAME~N.EXT for the rest; the next number to try is kept per stem so
+  // that a directory of many similar names stays linear.
+  std::unordered_map<std::string, int> next_number;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].dos_name.empty()) continue;
+    std::string_view text = converted[i];
+    while (!text.empty() && text.front() == '.') text.remove_prefix(1);
+    const size_t point = text.rfind('.');
+    std::string base = AliasPart(text.substr(0, point), kAliasBaseChars);
+    const std::string ext =
+        point == std::string_view::npos ? "" : AliasPart(text.substr(point + 1), kExtensionChars);
+    if (base.empty()) base = "_";
+    const std::string stem = base + "." + ext;
+    int& number = next_number.try_emplace(stem, 1).first->second;
+    for (; number <= kMaxAliasNumber; ++number) {
+      const std::string suffix = "~" + std::to_string(number);
+      std::string alias = base.substr(0, std::min(base.size(), kNameChars - suffix.size()));
+      alias += suffix;
+      if (!ext.empty()) alias += "." + ext;
+      if (taken.insert(alias).second) {
+        entries[i].dos_name = alias;
+        ++number;
+        break;
+      }
+    }
+  }
+  // An entry left without a name (numbers used up) cannot be reached from DOS.
+  std::erase_if(entries, [](const NamedEntry& e) { return e.dos_name.empty(); });
+  return entries;
+}
+
+std::optional<std::string> ElevenByteForm(std::string_view name) {
+  if (name == "." || name == "..") {
+    std::string out(name);
+    out.resize(kNameChars + kExtensionChars, ' ');
+    return out;
+  }
+  const size_t point = name.find('.');
+  const std::string_view base = name.substr(0, point);
+  const std::string_view ext = point == std::string_view::npos ? "" : name.substr(point + 1);
+  if (ext.find('.') != std::string_view::npos) return std::nullopt;
+  std::string out;
+  const auto add_part = [&out](std::string_view part, size_t width) {
+    std::string field;
+    for (char c : part) {
+      if (field.size() == width) break;  // longer parts are cut, as DOS does
+      if (c == '*') {
+        field.resize(width, '?');
+        break;
+      }
+      field.push_back(c);
+    }
+    field.resize(width, ' ');
+    out += UpperAscii(field);
+  };
+  add_part(base, kNameChars);
+  add_part(ext, kExtensionChars);
+  return out;
+}
+
+bool MatchesPattern(const std::string& pattern_form, const std::string& name_form) {
+  if (pattern_form.size() != name_form.size()) return false;
+  for (size_t i = 0; i < pattern_form.size(); ++i) {
+    if (pattern_form[i] != '?' && pattern_form[i] != name_form[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace platform::dos

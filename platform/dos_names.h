@@ -1,0 +1,48 @@
+#pragma once
+// DOS 8.3 names for host directory entries, and DOS wildcard matching.
+// All names here are Kamenicky bytes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dos {
+
+// Only the ASCII letters change case; Kamenicky letters stay as they are.
+std::string UpperAscii(std::string_view text);
+
+// A byte that may stand in a DOS name (not the point between name and extension).
+bool IsDosNameChar(uint8_t c);
+// An upper-case 8.3 name: 1-8 name characters, optionally a point and 1-3 more.
+bool IsValidShortName(std::string_view name);
+bool HasWildcards(std::string_view text);
+
+// A name as the caller of DOS writes it, made ready for comparing with the
+// names of a directory: upper case, trailing blanks and points dropped ("." and
+// ".." stay).
+std::string NormalizeComponent(std::string_view component);
+
+// One entry of a host directory with the names DOS knows it by.
+struct NamedEntry {
+  std::string host_name;  // bytes as the host has them (UTF-8 as a rule)
+  std::string dos_name;   // the 8.3 name or NAME~N.EXT alias, upper case
+  std::string long_name;  // the host name in Kamenicky, upper case; empty when not all of
+                          // it has a Kamenicky letter
+};
+
+// DOS names for the names of one directory. The host names are sorted bytewise
+// first, so that every run numbers the aliases the same way: the names that
+// are 8.3 names already keep them (the first of two that differ only in case
+// wins), every other one gets the lowest free NAME~N.EXT in that order.
+std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names);
+
+// The 11-byte form in which DOS compares names: the name part padded with
+// blanks to 8, the extension to 3; in a pattern `*` fills the rest of its part
+// with `?`. "." and ".." are kept as they are. Nothing for a pattern with a
+// second point.
+std::optional<std::string> ElevenByteForm(std::string_view name);
+// `?` in the pattern matches any byte, the padding blanks included.
+bool MatchesPattern(const std::string& pattern_form, const std::string& name_form);
+
+}  // namespace platform::dos
