@@ -75,7 +75,9 @@ TEST_F(SaveScreenTest, ExistingFilesKeepWhatThePictureDoesNotCover) {
     ASSERT_EQ(file.size(), r.expected_length);
     EXPECT_EQ(file.substr(0, 16), r.expected_header);
     EXPECT_EQ(file.substr(16, 112000), MakeScrFile(CountingHeader()).substr(16));
-    if (r.expected_length > 112016) EXPECT_EQ(file.substr(112016), "TAIL");
+    if (r.expected_length > 112016) {
+      EXPECT_EQ(file.substr(112016), "TAIL");
+    }
   }
 }
 
