@@ -2,6 +2,11 @@
 
 #include <array>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define SCRVIEW_HAVE_SSSE3_PATH 1
+#endif
+
 #include "platform/machine.h"
 #include "platform/text_render.h"
 
@@ -22,21 +27,66 @@ constexpr std::array<uint64_t, 256> MakeSpread() {
 }
 constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
 
-void RenderGraphics(const Vga& vga, Frame& frame) {
+constexpr int kScreenBytes = Vga::kBytesPerRow * Vga::kHeight;
+
+// The attributes of the eight pixels of byte column i, one per byte, leftmost first.
+inline uint64_t Attributes(const Vga& vga, int i) {
+  return kSpread[vga.plane(0)[i]] | kSpread[vga.plane(1)[i]] << 1 |
+         kSpread[vga.plane(2)[i]] << 2 | kSpread[vga.plane(3)[i]] << 3;
+}
+
+void RenderGraphicsPlain(const Vga& vga, uint32_t* out) {
   std::array<uint32_t, 16> rgb{};
   for (int a = 0; a < 16; ++a) rgb[a] = EgaColourToRgb(vga.palette(a));
-  const uint8_t* p0 = vga.plane(0);
-  const uint8_t* p1 = vga.plane(1);
-  const uint8_t* p2 = vga.plane(2);
-  const uint8_t* p3 = vga.plane(3);
-  uint32_t* out = frame.pixels.data();
-  constexpr int kBytes = Vga::kBytesPerRow * Vga::kHeight;
-  for (int i = 0; i < kBytes; ++i) {
-    const uint64_t attrs = kSpread[p0[i]] | kSpread[p1[i]] << 1 | kSpread[p2[i]] << 2 |
-                           kSpread[p3[i]] << 3;
+  for (int i = 0; i < kScreenBytes; ++i) {
+    const uint64_t attrs = Attributes(vga, i);
     for (int k = 0; k < 8; ++k) out[k] = rgb[(attrs >> (8 * k)) & 15];
     out += 8;
   }
+}
+
+#ifdef SCRVIEW_HAVE_SSSE3_PATH
+// Sixteen pixels at a time: the palette's red, green and blue bytes are
+// 16-entry tables, looked up with one byte shuffle each.
+__attribute__((target("ssse3"))) void RenderGraphicsSsse3(const Vga& vga, uint32_t* out) {
+  alignas(16) uint8_t red[16], green[16], blue[16];
+  for (int a = 0; a < 16; ++a) {
+    const uint32_t rgb = EgaColourToRgb(vga.palette(a));
+    red[a] = static_cast<uint8_t>(rgb >> 16);
+    green[a] = static_cast<uint8_t>(rgb >> 8);
+    blue[a] = static_cast<uint8_t>(rgb);
+  }
+  const __m128i r_table = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
+  const __m128i g_table = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
+  const __m128i b_table = _mm_load_si128(reinterpret_cast<const __m128i*>(blue));
+  const __m128i zero = _mm_setzero_si128();
+  for (int i = 0; i < kScreenBytes; i += 2) {
+    const __m128i attrs = _mm_set_epi64x(static_cast<long long>(Attributes(vga, i + 1)),
+                                         static_cast<long long>(Attributes(vga, i)));
+    const __m128i r = _mm_shuffle_epi8(r_table, attrs);
+    const __m128i g = _mm_shuffle_epi8(g_table, attrs);
+    const __m128i b = _mm_shuffle_epi8(b_table, attrs);
+    const __m128i bg_lo = _mm_unpacklo_epi8(b, g), bg_hi = _mm_unpackhi_epi8(b, g);
+    const __m128i r0_lo = _mm_unpacklo_epi8(r, zero), r0_hi = _mm_unpackhi_epi8(r, zero);
+    auto* dst = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(dst + 0, _mm_unpacklo_epi16(bg_lo, r0_lo));
+    _mm_storeu_si128(dst + 1, _mm_unpackhi_epi16(bg_lo, r0_lo));
+    _mm_storeu_si128(dst + 2, _mm_unpacklo_epi16(bg_hi, r0_hi));
+    _mm_storeu_si128(dst + 3, _mm_unpackhi_epi16(bg_hi, r0_hi));
+    out += 16;
+  }
+}
+#endif
+
+void RenderGraphics(const Vga& vga, Frame& frame) {
+#ifdef SCRVIEW_HAVE_SSSE3_PATH
+  static const bool has_ssse3 = __builtin_cpu_supports("ssse3");
+  if (has_ssse3) {
+    RenderGraphicsSsse3(vga, frame.pixels.data());
+    return;
+  }
+#endif
+  RenderGraphicsPlain(vga, frame.pixels.data());
 }
 
 }  // namespace
