@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "grovl/choose_file.h"
+#include "grovl/grovl.h"
 #include "platform/bios.h"
-#include "platform/errors.h"
+#include "platform/dos.h"
 #include "platform/video.h"
 #include "scrfile/scrfile.h"
 #include "sluzby/sluzby.h"
 #include "viewer/command_tail.h"
 #include "viewer/slide_show.h"
-#include "viewer/viewer_font.h"
-#include "platform/dos.h"
 
 namespace viewer {
 namespace {
@@ -26,6 +26,22 @@ void ShowOnePicture(const std::string& name) {
   WaitForKey();
 }
 
+// Chooser, picture, key, and the chooser again, until it is left with Esc.
+// The chooser is drawn over the picture just seen, in its palette.
+void ChooseAndView(std::string& chooser_directory) {
+  for (;;) {
+    std::string mask = "*.scr";
+    int16_t window_row = 5;
+    int16_t window_column = 15;
+    std::string style = "u";
+    const std::string title = " Vyber soubor SCR ";
+    const std::string picked =
+        grovl::ChooseFile(chooser_directory, mask, window_row, window_column, style, title);
+    if (picked.empty()) return;
+    ShowOnePicture(picked);
+  }
+}
+
 }  // namespace
 
 void Run() {
@@ -37,18 +53,12 @@ void Run() {
     return;
   }
 
-  LoadViewerFont();
-  std::string drive;
-  std::string chooser_directory = sluzby::CurrentDir(drive);
-  if (argument != kNoSlideShowSwitch) {
-    switch (SlideShow()) {
-      case SlideShowEnd::kEndProgram: return;
-      case SlideShowEnd::kOpenChooser: break;
-      case SlideShowEnd::kNoPictures:
-        throw platform::ProgramEnd{1, "no SCR files in " + chooser_directory};
-    }
-  }
-  // The file chooser arrives with the graphic controls; until then Enter ends.
+  grovl::LoadViewerFont();
+  std::string current_drive;
+  std::string chooser_directory = sluzby::CurrentDir(current_drive);
+  // A directory without pictures opens the chooser at once.
+  if (argument != kNoSlideShowSwitch && SlideShow() == SlideShowEnd::kEndProgram) return;
+  ChooseAndView(chooser_directory);
 }
 
 }  // namespace viewer
