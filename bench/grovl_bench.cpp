@@ -1,0 +1,39 @@
+// DrawText of one full 80-character line with the built-in font, the unit of
+// every control's redraw.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "grovl/grovl.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace {
+
+class BenchHost : public platform::Host {
+ public:
+  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
+  void Service(platform::Machine&, platform::PollKind, bool) override {}
+  void Tone(int, int) override {}
+};
+
+void BM_DrawTextLine(benchmark::State& state) {
+  BenchHost host;
+  platform::Boot(host, platform::MachineConfig{});
+  platform::SetGraphicsMode();
+  std::string line;
+  for (int i = 0; i < 80; ++i) line += static_cast<char>(0x20 + (i * 7) % 224);
+  const std::string& font = grovl::CurrentFont();
+  const int16_t foreground = 14, background = 1, row = 160, column = 0;
+  for (auto _ : state) {
+    grovl::DrawText(line, font, foreground, background, row, column);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 80);
+  platform::ShutdownMachine();
+}
+BENCHMARK(BM_DrawTextLine);
+
+}  // namespace
+
+BENCHMARK_MAIN();
