@@ -1,0 +1,57 @@
+#include "frontend/headless_host.h"
+
+#include "frontend/png_writer.h"
+#include "platform/errors.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+
+namespace frontend {
+namespace {
+constexpr int64_t kMsPerDay = 86400000;
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, int64_t start_ms)
+    : script_(std::move(script)), start_ms_(start_ms) {}
+
+int64_t HeadlessHost::TimeOfDayMs() { return (start_ms_ + elapsed_ms_) % kMsPerDay; }
+
+void HeadlessHost::Tone(int, int) { ++tones_; }
+
+bool HeadlessHost::DoStep(platform::Machine& machine, platform::PollKind kind) {
+  const ScriptStep& step = script_[next_step_];
+  switch (step.kind) {
+    case ScriptStep::Kind::kKey:
+      if (kind != platform::PollKind::kKeyboard || machine.KeyWaiting()) return false;
+      machine.PushKey(step.key.character, step.key.scan);
+      key_typed_now_ = true;
+      return true;
+    case ScriptStep::Kind::kWait:
+      return elapsed_ms_ - step_started_ms_ >= step.wait_ms;
+    case ScriptStep::Kind::kSnap: {
+      platform::Frame frame;
+      platform::RenderFrame(machine, frame);
+      WritePng(frame, step.snap_file);
+      return true;
+    }
+  }
+  return false;
+}
+
+void HeadlessHost::Service(platform::Machine& machine, platform::PollKind kind, bool) {
+  ++elapsed_ms_;
+  key_typed_now_ = false;
+  while (!script_done() && !key_typed_now_) {
+    if (!DoStep(machine, kind)) return;
+    ++next_step_;
+    // The next step's time starts with the next call after a key, now otherwise.
+    step_started_ms_ = key_typed_now_ ? elapsed_ms_ + 1 : elapsed_ms_;
+  }
+  if (!script_done() || key_typed_now_) return;
+  if (kind == platform::PollKind::kKeyboard && !machine.KeyWaiting() &&
+      elapsed_ms_ - step_started_ms_ >= kUsedUpLimitMs) {
+    throw platform::ProgramEnd{
+        2, "the key script is used up and the program has waited 60 s for another key"};
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,49 @@
+#pragma once
+// The host of a headless run: no window, no sound, a virtual clock and a key
+// script. The clock moves 1 ms at every keyboard poll and every clock read
+// (every Service call) and at nothing else, so a run is exactly repeatable.
+//
+// The script moves on at those calls: a key is typed at the first keyboard
+// poll that finds the ring empty, and that poll is the key's own (the token
+// after it is looked at from the next call on); a wait ends at the first call
+// at or after its end; a snapshot is taken at the first call that reaches it.
+// When the script is used up and the program still polls an empty keyboard
+// 60 s of machine time later, the run ends with status 2.
+#include <cstdint>
+#include <vector>
+
+#include "frontend/key_script.h"
+#include "platform/host.h"
+
+namespace frontend {
+
+inline constexpr int64_t kDefaultStartMs = 12 * 3600 * 1000;
+inline constexpr int64_t kUsedUpLimitMs = 60 * 1000;
+
+class HeadlessHost : public platform::Host {
+ public:
+  explicit HeadlessHost(std::vector<ScriptStep> script, int64_t start_ms = kDefaultStartMs);
+
+  int64_t TimeOfDayMs() override;
+  void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
+  void Tone(int frequency_hz, int duration_ms) override;
+
+  int tones() const { return tones_; }
+  // Machine time since the start of the run.
+  int64_t elapsed_ms() const { return elapsed_ms_; }
+  bool script_done() const { return next_step_ >= script_.size(); }
+
+ private:
+  // Does the steps that are due; false when the current one must wait.
+  bool DoStep(platform::Machine& machine, platform::PollKind kind);
+
+  std::vector<ScriptStep> script_;
+  size_t next_step_ = 0;
+  int64_t start_ms_;
+  int64_t elapsed_ms_ = 0;
+  int64_t step_started_ms_ = 0;  // when the current step became current
+  bool key_typed_now_ = false;   // a key used up this call
+  int tones_ = 0;
+};
+
+}  // namespace frontend

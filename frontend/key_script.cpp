@@ -1,0 +1,170 @@
+#include "frontend/key_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/kamenicky.h"
+
+namespace frontend {
+namespace {
+
+constexpr double kLongestWaitSeconds = 86400.0 * 365;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  return StartsWithNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+[[noreturn]] void Malformed(const std::string& what) {
+  throw KeyScriptError("key script: " + what);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AddCharacter(std::vector<ScriptStep>& steps, uint8_t character) {
+  ScriptStep step;
+  step.key = BiosKey{character, ScanCodeForCharacter(character)};
+  steps.push_back(step);
+}
+
+// Text between quotes, starting after the opening quote; returns the position
+// after the closing one.
+size_t ParseText(std::string_view script, size_t pos, std::vector<ScriptStep>& steps) {
+  const size_t start = pos - 1;
+  std::string plain;  // UTF-8 waiting to be turned into the code page
+  auto flush_plain = [&] {
+    for (char32_t ch : platform::DecodeUtf8(plain)) {
+      const int code = platform::UnicodeToKamenicky(ch);
+      if (ch == U'\uFFFD' || code < 0) {
+        std::string shown;
+        platform::AppendUtf8(shown, ch);
+        Malformed(ch == U'\uFFFD' ? "text is not valid UTF-8"
+                                  : "the code page has no character '" + shown + "'");
+      }
+      AddCharacter(steps, static_cast<uint8_t>(code));
+    }
+    plain.clear();
+  };
+  while (pos < script.size()) {
+    const char c = script[pos];
+    if (c == '\'') {
+      flush_plain();
+      return pos + 1;
+    }
+    if (c != '\\') {
+      plain.push_back(c);
+      ++pos;
+      continue;
+    }
+    if (pos + 1 >= script.size()) break;
+    const char e = script[pos + 1];
+    if (e == '\\' || e == '\'') {
+      plain.push_back(e);
+      pos += 2;
+    } else if (e == 'x' && pos + 3 < script.size() && HexDigit(script[pos + 2]) >= 0 &&
+               HexDigit(script[pos + 3]) >= 0) {
+      flush_plain();
+      AddCharacter(
+          steps, static_cast<uint8_t>(HexDigit(script[pos + 2]) * 16 + HexDigit(script[pos + 3])));
+      pos += 4;
+    } else {
+      Malformed("unknown escape '\\" + std::string(1, e) + "' in text (use \\xNN, \\' or \\\\)");
+    }
+  }
+  Malformed("text without its closing quote: " + std::string(script.substr(start, 20)));
+}
+
+int64_t ParseWaitMs(std::string_view token) {
+  const std::string_view number = token.substr(5);
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds,
+                                            std::chars_format::fixed);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+      !(seconds >= 0) || seconds > kLongestWaitSeconds) {
+    Malformed("'" + std::string(token) + "' needs a number of seconds, e.g. wait:0.5");
+  }
+  return std::llround(seconds * 1000.0);
+}
+
+void ParseWord(std::string_view token, std::vector<ScriptStep>& steps) {
+  ScriptStep step;
+  if (StartsWithNoCase(token, "wait:")) {
+    step.kind = ScriptStep::Kind::kWait;
+    step.wait_ms = ParseWaitMs(token);
+  } else if (StartsWithNoCase(token, "snap:")) {
+    step.kind = ScriptStep::Kind::kSnap;
+    step.snap_file = std::string(token.substr(5));
+    if (step.snap_file.size() <= 4 || !EndsWithNoCase(step.snap_file, ".png")) {
+      Malformed("'" + std::string(token) + "' needs a file name ending in .png");
+    }
+  } else if (auto key = NamedKey(token)) {
+    step.key = *key;
+  } else {
+    Malformed("unknown key name '" + std::string(token) + "'");
+  }
+  steps.push_back(step);
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseKeyScript(std::string_view script) {
+  std::vector<ScriptStep> steps;
+  size_t pos = 0;
+  while (pos < script.size()) {
+    if (IsBlank(script[pos])) {
+      ++pos;
+      continue;
+    }
+    size_t end = pos;
+    if (script[pos] == '\'') {
+      end = ParseText(script, pos + 1, steps);
+    } else {
+      while (end < script.size() && !IsBlank(script[end]) && script[end] != '\'') ++end;
+      if (end < script.size() && script[end] == '\'') {
+        Malformed("a quote inside '" + std::string(script.substr(pos, end + 1 - pos)) +
+                  "'; text goes in quotes of its own");
+      }
+      ParseWord(script.substr(pos, end - pos), steps);
+    }
+    if (end < script.size() && !IsBlank(script[end])) {
+      Malformed("tokens must be separated by blanks after '" +
+                std::string(script.substr(pos, end - pos)) + "'");
+    }
+    pos = end;
+  }
+  return steps;
+}
+
+std::string KeyScriptText(const std::string& argument) {
+  if (argument.empty() || argument[0] != '@') return argument;
+  const std::string file = argument.substr(1);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw KeyScriptError("cannot read key script " + file + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace frontend

@@ -1,0 +1,43 @@
+#pragma once
+// The key script of a headless run: keys to type, pauses and snapshots, done
+// in order. Tokens are separated by blanks (spaces, tabs, line ends):
+//
+//   Enter Esc Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins
+//   Del F1 ... F12     a key, by name, case-insensitive
+//   'text'             each character typed as a key; UTF-8 is turned into the
+//                      Kamenicky code page; inside the quotes \xNN is the raw
+//                      byte NN (two hex digits), \' a quote, \\ a backslash
+//   wait:SECONDS       that much machine time passes (e.g. wait:0.5)
+//   snap:FILE.png      the screen as a PNG file
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/bios_keys.h"
+
+namespace frontend {
+
+struct ScriptStep {
+  enum class Kind { kKey, kWait, kSnap };
+  Kind kind = Kind::kKey;
+  BiosKey key;            // kKey
+  int64_t wait_ms = 0;    // kWait
+  std::string snap_file;  // kSnap
+  friend bool operator==(const ScriptStep&, const ScriptStep&) = default;
+};
+
+// A script that does not follow the grammar; the message says where.
+class KeyScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::vector<ScriptStep> ParseKeyScript(std::string_view script);
+
+// The text of a --keys argument: the argument itself, or with a leading '@'
+// the contents of the file it names (KeyScriptError when it cannot be read).
+std::string KeyScriptText(const std::string& argument);
+
+}  // namespace frontend

@@ -1,0 +1,72 @@
+#pragma once
+// The host of a run in a window: the screen in an SDL window, the keyboard,
+// the speaker, and the time of day of the host.
+//
+// Scaling: the 640-pixel-wide screen is shown at 4:3 (or with square pixels).
+// Stretching 350 rows to a window height that is no multiple of 350 with
+// nearest-neighbour scaling would make some rows taller than others, and a
+// plain linear stretch blurs every pixel. So the screen is first enlarged by
+// whole numbers in each direction (nearest neighbour) to at least the size it
+// is shown at, and that is then reduced smoothly to the shown size: rows stay
+// even, and only the edges between pixels are softened, by less than a pixel.
+// Where the shown size is a whole multiple (--no-aspect) the picture is exact.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "frontend/sdl_tone.h"
+#include "platform/frame.h"
+#include "platform/host.h"
+
+namespace frontend {
+
+enum class Aspect { kFourByThree, kSquarePixels };
+enum class Screen { kWindow, kFullscreen };
+
+struct WindowOptions {
+  int scale = 0;  // window size factor; 0: the largest of 1 and 2 that fits the desktop
+  Screen screen = Screen::kWindow;
+  Aspect aspect = Aspect::kFourByThree;
+  Sound sound = Sound::kOn;
+};
+
+class SdlHost : public platform::Host {
+ public:
+  // Opens the window; throws std::runtime_error when there is no display.
+  explicit SdlHost(const WindowOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  int64_t TimeOfDayMs() override;
+  void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
+  void Tone(int frequency_hz, int duration_ms) override;
+
+ private:
+  void HandleEvent(const SDL_Event& event, platform::Machine& machine);
+  void HandleKeyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
+  void PresentIfDue(platform::Machine& machine);
+  void Present(platform::Machine& machine);
+  void DrawScaled(int frame_height);
+  // Milliseconds to sleep: until the next clock tick or the next due present.
+  int IdleTimeoutMs(platform::Machine& machine);
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_texture_ = nullptr;  // the frame, one texel per pixel
+  int screen_texture_height_ = 0;
+  SDL_Texture* enlarged_ = nullptr;  // the frame enlarged by whole numbers
+  int enlarged_width_ = 0;
+  int enlarged_height_ = 0;
+  platform::Frame frame_;
+  uint64_t presented_generation_ = 0;
+  bool presented_once_ = false;
+  bool needs_redraw_ = true;  // the window was resized or uncovered
+  uint64_t last_present_ms_ = 0;
+  uint64_t last_pump_ms_ = 0;
+  bool suppress_text_ = false;  // the key press just handled also types text
+  SdlTone tone_;
+};
+
+}  // namespace frontend
