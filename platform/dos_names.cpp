@@ -92,9 +92,9 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
 
   // First the names that are 8.3 names already, so that no alias takes one.
   for (size_t i = 0; i < host_names.size(); ++i) {
-    entries[i].host_name = host_names[i];
     bool lossless = false;
     converted[i] = ToKamenicky(host_names[i], lossless);
+    entries[i].host_name = std::move(host_names[i]);
     const std::string upper = UpperAscii(converted[i]);
     if (lossless) entries[i].long_name = upper;
     if (lossless && IsValidShortName(upper) && taken.insert(upper).second) {

@@ -91,8 +91,8 @@ void DosStamp(time_t when, FoundEntry& entry) {
   entry.date = static_cast<uint16_t>(year << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
 }
 
-bool Writable(int dir_fd, const std::string& name, const struct stat& st) {
-  if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) != 0;
+bool Writable(int dir_fd, const std::string& name, const struct stat& st, uid_t our_uid) {
+  if (st.st_uid == our_uid) return (st.st_mode & S_IWUSR) != 0;
   return faccessat(dir_fd, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
@@ -111,6 +111,7 @@ DosError Collect(const ResolvedPath& path, const std::string& pattern, uint8_t m
   const int dir_fd = ::open(path.host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return FromErrno(errno);
 
+  const uid_t our_uid = geteuid();
   const auto consider = [&](const std::string& dos_name, const std::string& host_name) {
     const auto form = ElevenByteForm(dos_name);
     if (!form || !MatchesPattern(pattern, *form)) return;
@@ -122,7 +123,7 @@ DosError Collect(const ResolvedPath& path, const std::string& pattern, uint8_t m
       entry.attribute = kAttrDirectory;
     } else if (S_ISREG(st.st_mode)) {
       entry.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-      if (!Writable(dir_fd, host_name, st)) entry.attribute |= kAttrReadOnly;
+      if (!Writable(dir_fd, host_name, st, our_uid)) entry.attribute |= kAttrReadOnly;
     } else {
       return;  // pipes, sockets and devices of the host are not shown
     }

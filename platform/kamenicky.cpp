@@ -155,6 +155,9 @@ std::string EncodeUtf8(std::u32string_view text) {
 }
 
 std::string Utf8ToKamenicky(std::string_view utf8, char replacement) {
+  const bool ascii =
+      std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  if (ascii) return std::string(utf8);  // most host names
   std::string out;
   for (char32_t ch : DecodeUtf8(utf8)) {
     const int code = UnicodeToKamenicky(ch);
