@@ -30,7 +30,7 @@ constexpr uint16_t kDtaDate = 24;
 constexpr uint16_t kDtaSize = 26;
 constexpr uint16_t kDtaName = 30;
 constexpr uint16_t kDtaNameBytes = 13;
-constexpr uint32_t kMaxSpecBytes = 128;
+constexpr uint32_t kMaxSearchPathBytes = 128;
 
 // Attributes that an entry needs in the mask to be found.
 constexpr uint8_t kSelectiveAttributes = kAttrHidden | kAttrSystem | kAttrDirectory;
@@ -173,11 +173,12 @@ void FindFirst(Registers& regs) {
   DosState& state = Dos();
   const FarPtr dta = state.TransferArea();
   PokeWordAt(dta, kDtaSearchId, 0);  // a failed find first ends the search before it
-  const std::string spec = TheMachine().ReadAsciiz(FarPtr{regs.ds, regs.dx}, kMaxSpecBytes);
+  const std::string search_path =
+      TheMachine().ReadAsciiz(FarPtr{regs.ds, regs.dx}, kMaxSearchPathBytes);
   const auto mask = static_cast<uint8_t>(regs.cx);
 
   ResolvedPath path;
-  const DosError error = ResolveDirectory(state.drives(), spec, path);
+  const DosError error = ResolveDirectory(state.drives(), search_path, path);
   if (error != DosError::kNone) return ReportFailure(regs, error);
   std::string name = path.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();

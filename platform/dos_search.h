@@ -19,7 +19,7 @@ inline constexpr uint16_t kErrorAccessDenied = 5;
 inline constexpr uint16_t kErrorInvalidDrive = 15;
 inline constexpr uint16_t kErrorNoMoreFiles = 18;
 
-// DS:DX the zero-ended specification, CX the attribute mask.
+// DS:DX the zero-ended search path, CX the attribute mask.
 void FindFirst(Registers& regs);
 void FindNext(Registers& regs);
 

@@ -82,7 +82,7 @@ TEST_F(DosFindTest, RecordHoldsAttributeSizeAndName) {
 TEST_F(DosFindTest, ResultCodes) {
   DosSearcher dos(*machine_);
   const struct {
-    std::string spec;
+    std::string search_path;
     uint16_t ax;
   } rows[] = {
       {"C:\\*.*", 0},
@@ -100,8 +100,8 @@ TEST_F(DosFindTest, ResultCodes) {
   };
   for (const auto& row : rows) {
     bool carry = false;
-    EXPECT_EQ(dos.First(row.spec, 0), row.ax) << row.spec;
-    EXPECT_EQ(dos.First(row.spec, 0, &carry) != 0, carry) << row.spec;
+    EXPECT_EQ(dos.First(row.search_path, 0), row.ax) << row.search_path;
+    EXPECT_EQ(dos.First(row.search_path, 0, &carry) != 0, carry) << row.search_path;
   }
   ASSERT_EQ(dos.First("C:\\NUL", 0), 0);
   EXPECT_EQ(dos.Current(), (Found{"NUL", 0x40}));

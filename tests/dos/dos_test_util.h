@@ -33,23 +33,23 @@ inline std::ostream& operator<<(std::ostream& out, const Found& f) {
   return out << f.name << "/" << std::hex << int{f.attribute};
 }
 
-// A search record and a specification buffer in emulated memory.
+// A search record and a search path buffer in emulated memory.
 class DosSearcher {
  public:
   explicit DosSearcher(platform::Machine& machine)
-      : machine_(machine), dta_(machine.AllocStatic(44)), spec_(machine.AllocStatic(128)) {}
+      : machine_(machine), dta_(machine.AllocStatic(44)), search_path_(machine.AllocStatic(128)) {}
 
   platform::FarPtr dta() const { return dta_; }
 
   // Find first: AX after the call, and the carry flag.
-  uint16_t First(const std::string& spec, uint16_t mask, bool* carry = nullptr) {
+  uint16_t First(const std::string& search_path, uint16_t mask, bool* carry = nullptr) {
     SetArea();
-    machine_.WriteBlock(spec_, spec + std::string(1, '\0'));
+    machine_.WriteBlock(search_path_, search_path + std::string(1, '\0'));
     platform::Registers regs;
     regs.ax = 0x4E00;
     regs.cx = mask;
-    regs.ds = spec_.segment;
-    regs.dx = spec_.offset;
+    regs.ds = search_path_.segment;
+    regs.dx = search_path_.offset;
     platform::Interrupt(0x21, regs);
     if (carry != nullptr) *carry = (regs.flags & platform::kCarryFlag) != 0;
     return regs.ax;
@@ -67,14 +67,14 @@ class DosSearcher {
             machine_.Peek({dta_.segment, static_cast<uint16_t>(dta_.offset + 21)})};
   }
   // Every entry a search finds, in order.
-  std::vector<Found> All(const std::string& spec, uint16_t mask) {
+  std::vector<Found> All(const std::string& search_path, uint16_t mask) {
     std::vector<Found> found;
-    for (uint16_t ax = First(spec, mask); ax == 0; ax = Next()) found.push_back(Current());
+    for (uint16_t ax = First(search_path, mask); ax == 0; ax = Next()) found.push_back(Current());
     return found;
   }
-  std::vector<std::string> Names(const std::string& spec, uint16_t mask) {
+  std::vector<std::string> Names(const std::string& search_path, uint16_t mask) {
     std::vector<std::string> names;
-    for (const Found& f : All(spec, mask)) names.push_back(f.name);
+    for (const Found& f : All(search_path, mask)) names.push_back(f.name);
     return names;
   }
 
@@ -89,7 +89,7 @@ class DosSearcher {
 
   platform::Machine& machine_;
   platform::FarPtr dta_;
-  platform::FarPtr spec_;
+  platform::FarPtr search_path_;
 };
 
 }  // namespace scrview_test
