@@ -58,7 +58,9 @@ class Machine {
   void Poke(uint32_t linear, uint8_t value);
   uint8_t Peek(FarPtr p) { return Peek(p.Linear()); }
   void Poke(FarPtr p, uint8_t value) { Poke(p.Linear(), value); }
-  uint16_t PeekWord(uint32_t linear) { return Peek(linear) | (Peek(linear + 1) << 8); }
+  uint16_t PeekWord(uint32_t linear) {
+    return static_cast<uint16_t>(Peek(linear) | (Peek(linear + 1) << 8));
+  }
   void PokeWord(uint32_t linear, uint16_t value);
   // Ordinary memory (not the adapter) as bytes, for copies into and out of blocks.
   uint8_t* RawMemory() { return memory_.data(); }
