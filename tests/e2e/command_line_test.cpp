@@ -1,0 +1,115 @@
+// scrview as a user starts it: options, exit statuses, messages, screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/run_scrview.h"
+
+namespace scrview_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xAA0000;
+
+// Top half attribute 1, bottom half attribute 4; the header gives attribute 1
+// (offset 1) white and attribute 4 (offset 2) red, so header order shows.
+std::string TwoBandPicture() {
+  std::string file(16, '\0');
+  file[1] = 0x3F;
+  file[2] = 0x04;
+  for (int plane = 0; plane < 4; ++plane) {
+    for (int i = 0; i < 28000; ++i) {
+      const bool top = i < 80 * 175;
+      const bool set = (plane == 0 && top) || (plane == 2 && !top);
+      file.push_back(set ? '\xFF' : '\0');
+    }
+  }
+  return file;
+}
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    pics_ = FreshTempDir(name + "_pics");
+    out_ = FreshTempDir(name + "_out");
+    std::ofstream(pics_ / "pic.scr", std::ios::binary) << TwoBandPicture();
+  }
+  void TearDown() override {
+    fs::remove_all(pics_);
+    fs::remove_all(out_);
+  }
+  RunResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--drive", "C=" + pics_.string()});
+    return RunScrview(args, pics_);
+  }
+  fs::path pics_, out_;
+};
+
+TEST_F(CommandLineTest, HelpAndVersion) {
+  const RunResult help = RunScrview({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: scrview", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  const RunResult version = RunScrview({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "scrview 0.1.0\n");
+}
+
+TEST_F(CommandLineTest, BadCommandLinesEndWithStatusTwoBeforeTheMachineBoots) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bogus"},
+           {"--scale", "0"},
+           {"--drive", "C=/no/such/dir"},
+           {"--headless", "--keys", "Entr", "--screenshot", (out_ / "s.png").string()}}) {
+    SCOPED_TRACE(args[0]);
+    const RunResult r = RunScrview(args, pics_);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("scrview: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out_ / "s.png")) << "the machine ran";
+}
+
+TEST_F(CommandLineTest, PictureIsShownUntilAKeyAndSnapshotsShowIt) {
+  const auto before = DirectoryStock(pics_);
+  const RunResult r = Run({"--keys", "wait:2 snap:" + (out_ / "during.png").string() + " Down",
+                           "--screenshot", (out_ / "end.png").string(), "pic.scr"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* name : {"during.png", "end.png"}) {
+    SCOPED_TRACE(name);
+    const auto frame = ReadPng(out_ / name);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->width, 640);
+    EXPECT_EQ(frame->height, 350);
+    EXPECT_EQ(frame->pixels[0], kWhite);
+    EXPECT_EQ(frame->pixels[640 * 174 + 639], kWhite);
+    EXPECT_EQ(frame->pixels[640 * 175], kRed);
+    EXPECT_EQ(frame->pixels[640 * 349 + 639], kRed);
+  }
+  EXPECT_EQ(DirectoryStock(pics_), before);
+}
+
+TEST_F(CommandLineTest, MissingPictureIsFileNotFoundAndCreatesNothing) {
+  const auto before = DirectoryStock(pics_);
+  const RunResult r = Run({"--screenshot", (out_ / "end.png").string(), "nothere.scr"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "scrview: File not found\n");
+  EXPECT_EQ(DirectoryStock(pics_), before);
+  // The screenshot is taken at an error end too.
+  EXPECT_TRUE(ReadPng(out_ / "end.png").has_value());
+}
+
+TEST_F(CommandLineTest, UsedUpScriptEndsWithStatusTwo) {
+  const RunResult r = Run({"--keys", "wait:1", "pic.scr"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("script"), std::string::npos) << r.err;
+  EXPECT_FALSE(r.timed_out);
+}
+
+}  // namespace
+}  // namespace scrview_test

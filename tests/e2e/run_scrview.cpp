@@ -1,0 +1,153 @@
+#include "tests/e2e/run_scrview.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace scrview_test {
+namespace fs = std::filesystem;
+namespace {
+
+[[noreturn]] void ChildFail(const char* what) {
+  const std::string message =
+      std::string("run_scrview: ") + what + ": " + std::strerror(errno) + "\n";
+  (void)!write(STDERR_FILENO, message.data(), message.size());
+  _exit(127);
+}
+
+}  // namespace
+
+RunResult RunCommand(const fs::path& program, const std::vector<std::string>& args,
+                     const fs::path& cwd, std::chrono::milliseconds timeout) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("run_scrview: no pipe");
+  }
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("run_scrview: cannot fork");
+  if (pid == 0) {
+    const int null_in = open("/dev/null", O_RDONLY);
+    if (null_in < 0 || dup2(null_in, STDIN_FILENO) < 0) ChildFail("stdin");
+    if (dup2(out_pipe[1], STDOUT_FILENO) < 0 || dup2(err_pipe[1], STDERR_FILENO) < 0) {
+      ChildFail("dup2");
+    }
+    if (!cwd.empty() && chdir(cwd.c_str()) != 0) ChildFail("chdir");
+    execv(argv[0], argv.data());
+    ChildFail("exec");
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+
+  RunResult result;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open_pipes = 2;
+  while (open_pipes > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      kill(pid, SIGKILL);
+      result.timed_out = true;
+      break;
+    }
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  for (const pollfd& f : fds) {
+    if (f.fd >= 0) close(f.fd);
+  }
+  // The pipes may close before the program ends; the time limit holds for both.
+  int wait_status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    if (done == 0 && std::chrono::steady_clock::now() >= deadline && !result.timed_out) {
+      kill(pid, SIGKILL);
+      result.timed_out = true;
+    }
+    if (done == 0) usleep(1000);
+  }
+  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) result.status = 128 + WTERMSIG(wait_status);
+  return result;
+}
+
+fs::path ScrviewBinary() {
+  const char* dir = std::getenv("SCRVIEW_BINARY_DIR");
+  if (dir == nullptr) throw std::runtime_error("SCRVIEW_BINARY_DIR is not set (run through ctest)");
+  return fs::path(dir) / "viewer" / "scrview";
+}
+
+RunResult RunScrview(const std::vector<std::string>& args, const fs::path& cwd,
+                     std::chrono::milliseconds timeout) {
+  return RunCommand(ScrviewBinary(), args, cwd, timeout);
+}
+
+std::optional<platform::Frame> ReadPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
+  platform::Frame frame{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) {
+    frame.pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+  }
+  return frame;
+}
+
+std::map<std::string, std::string> DirectoryStock(const fs::path& dir) {
+  std::map<std::string, std::string> stock;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).generic_string();
+    if (entry.is_directory()) {
+      stock[name + "/"] = "";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      stock[name] = bytes.str();
+    }
+  }
+  return stock;
+}
+
+fs::path FreshTempDir(const std::string& name) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("scrview_e2e_" + name + "_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+}  // namespace scrview_test

@@ -1,0 +1,46 @@
+#pragma once
+// End-to-end test support: runs a program (the built scrview above all) with
+// arguments in a given directory, with a time limit, and gives back what it
+// wrote and how it ended; reads screenshots and takes stock of directories.
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+
+namespace scrview_test {
+
+struct RunResult {
+  int status = -1;         // exit status; 128 + signal number when killed by one
+  std::string out;         // standard output
+  std::string err;         // standard error
+  bool timed_out = false;  // killed at the time limit
+};
+
+// Runs `program` with `args` in `cwd` (empty: the test's own), standard input
+// empty; kills it when it has run `timeout` in real time.
+RunResult RunCommand(const std::filesystem::path& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& cwd = {},
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// The built scrview: $SCRVIEW_BINARY_DIR/viewer/scrview.
+std::filesystem::path ScrviewBinary();
+
+// RunCommand of the built scrview.
+RunResult RunScrview(const std::vector<std::string>& args, const std::filesystem::path& cwd = {},
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// A PNG file as a frame of 0xRRGGBB pixels; nullopt when it cannot be read.
+std::optional<platform::Frame> ReadPng(const std::filesystem::path& file);
+
+// Every file under `dir` (relative path with '/' -> contents), directories as
+// "name/" -> "": equal stocks mean nothing was created, changed or removed.
+std::map<std::string, std::string> DirectoryStock(const std::filesystem::path& dir);
+
+// A fresh empty directory for one test under the system's temporary directory.
+std::filesystem::path FreshTempDir(const std::string& name);
+
+}  // namespace scrview_test
