@@ -20,3 +20,6 @@ std::string& LastKey();
 }  // namespace grovl
 
 // The controls (each in its own header, included below):
+#include "grovl/blink_cursor.h"
+#include "grovl/draw_frame.h"
+#include "grovl/list_select.h"

@@ -1,0 +1,45 @@
+#include "grovl/blink_cursor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "grovl/grovl.h"
+#include "platform/bios.h"
+#include "platform/text_output.h"
+#include "platform/video.h"
+
+namespace grovl {
+namespace {
+
+constexpr float kPhaseSeconds = 0.1f;
+
+// Polls without waiting until a key arrives or the phase is over. Across
+// midnight the clock starts again at 0, so that phase lasts until a key.
+void PollForOnePhase(std::string& key) {
+  const float started = platform::Clock();
+  while (key.empty() && platform::Clock() - started < kPhaseSeconds) key = platform::PollKey();
+}
+
+}  // namespace
+
+void BlinkCursor(const int16_t& colour, const int16_t& first, const int16_t& last) {
+  const auto x0 = static_cast<int16_t>(8 * (platform::TextColumn() - 1));
+  const auto y0 = static_cast<int16_t>(16 * (platform::TextRow() - 1));
+  const auto x1 = static_cast<int16_t>(x0 + 7);
+  const auto y_first = static_cast<int16_t>(y0 + first);
+  const auto y_last = static_cast<int16_t>(y0 + last);
+  const std::string saved = platform::SavePixelBlock(x0, y_first, x1, y_last);
+
+  std::string& key = LastKey();
+  key.clear();
+  while (key.empty()) {
+    platform::FillRectangle(x0, y_first, x1, y_last, colour);
+    PollForOnePhase(key);
+    // A key ends the on phase at once; the off phase then puts the cell back
+    // and ends without polling.
+    platform::RestorePixelBlock(x0, std::min(y_first, y_last), saved);
+    PollForOnePhase(key);
+  }
+}
+
+}  // namespace grovl

@@ -1,0 +1,108 @@
+#include "grovl/draw_frame.h"
+
+#include <algorithm>
+#include <array>
+
+#include "grovl/draw_text.h"
+#include "grovl/grovl.h"
+#include "grovl/growing_frames.h"
+#include "platform/bios.h"
+
+namespace grovl {
+namespace {
+
+// Border characters in their order of use.
+enum BorderPart { kTopLeft, kHorizontal, kTopRight, kVertical, kBottomRight, kBottomLeft };
+using Border = std::array<char, 6>;
+
+constexpr Border kSingleLine = {'\xDA', '\xC4', '\xBF', '\xB3', '\xD9', '\xC0'};
+constexpr Border kDoubleLine = {'\xC9', '\xCD', '\xBB', '\xBA', '\xBC', '\xC8'};
+constexpr size_t kBorderCharacters = 6;
+
+void TextAt(const std::string& text, int row, int column, int16_t foreground, int16_t background) {
+  const auto pixel_row = static_cast<int16_t>(16 * (row - 1));
+  const auto byte_column = static_cast<int16_t>(column - 1);
+  DrawText(text, CurrentFont(), foreground, background, pixel_row, byte_column);
+}
+
+bool Has(const std::string& options, char letter) {
+  return options.find(letter) != std::string::npos;
+}
+
+// One frame, each line a single DrawText call so that the inside is cleared
+// to the background. A frame of the animation can come out narrower than its
+// corners (right = left); it is drawn with an inside of width 0.
+void DrawWindow(const FrameBox& box, const Border& border, int16_t foreground, int16_t background) {
+  const auto inner_width = static_cast<size_t>(std::max(0, box.right - box.left - 1));
+  const std::string line(inner_width, border[kHorizontal]);
+  TextAt(border[kTopLeft] + line + border[kTopRight], box.top, box.left, foreground, background);
+  const std::string middle = border[kVertical] + std::string(inner_width, ' ') + border[kVertical];
+  for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
+    TextAt(middle, row, box.left, foreground, background);
+  }
+  TextAt(border[kBottomLeft] + line + border[kBottomRight], box.bottom, box.left, foreground,
+         background);
+}
+
+// Waits until the time-of-day clock moves on from the reading just after a frame.
+void WaitOneTick() {
+  const float drawn_at = platform::Clock();
+  while (platform::Clock() == drawn_at) {
+  }
+}
+
+void DrawShadow(const FrameBox& box, int16_t foreground) {
+  constexpr int16_t kShadowBackground = 0;
+  for (int row = box.top + 1; row <= box.bottom; ++row) {
+    TextAt("  ", row, box.right + 1, foreground, kShadowBackground);
+  }
+  const auto width = static_cast<size_t>(box.right - box.left + 1);
+  TextAt(std::string(width, ' '), box.bottom + 1, box.left + 2, foreground, kShadowBackground);
+}
+
+void LowerCase(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+}  // namespace
+
+void DrawFrame(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
+               const int16_t& foreground, const int16_t& background, std::string& options,
+               std::string& characters) {
+  LowerCase(options);
+  if (bottom <= top) bottom = static_cast<int16_t>(top + 1);
+  if (right <= left) right = static_cast<int16_t>(left + 1);
+  const FrameBox final_box{top, left, bottom, right};
+
+  if (!Has(options, 'n')) {
+    Border border = kDoubleLine;
+    if (Has(options, 'u')) {
+      if (characters.size() < kBorderCharacters) characters.resize(kBorderCharacters, ' ');
+      std::copy_n(characters.begin(), kBorderCharacters, border.begin());
+    } else if (Has(options, 'j')) {
+      border = kSingleLine;
+    }
+    if (Has(options, 'e')) {
+      // The caller's variables follow the animation and end on the final frame.
+      for (const FrameBox& step : GrowingFrames(final_box)) {
+        top = step.top;
+        left = step.left;
+        bottom = step.bottom;
+        right = step.right;
+        DrawWindow(step, border, foreground, background);
+        WaitOneTick();
+      }
+      top = final_box.top;
+      left = final_box.left;
+      bottom = final_box.bottom;
+      right = final_box.right;
+    }
+    DrawWindow(final_box, border, foreground, background);
+  }
+
+  if (Has(options, 's')) DrawShadow(final_box, Has(options, 'f') ? 7 : 0);
+}
+
+}  // namespace grovl
