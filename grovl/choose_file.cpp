@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "grovl/colour_string.h"
 #include "grovl/draw_frame.h"
 #include "grovl/draw_text.h"
 #include "grovl/grovl.h"
 #include "grovl/list_select.h"
+#include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/text_output.h"
 #include "sluzby/sluzby.h"
@@ -34,11 +36,7 @@ struct ChooserState {
   int probes = 0;
 };
 
-// Colour byte i (1-based) of the style by the colour-string rule.
-int16_t StyleColour(const std::string& style, size_t i, int16_t fallback) {
-  const int value = static_cast<uint8_t>(style[i - 1]) - 48;
-  return value < 0 || value > 31 ? fallback : static_cast<int16_t>(value);
-}
+constexpr int16_t kHighestStyleColour = 31;
 
 std::string TrimTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -108,10 +106,10 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
   Dialog dialog;
   dialog.row = window_row;
   dialog.column = window_column;
-  dialog.upper_fg = StyleColour(style, 5, 14);
-  dialog.upper_bg = StyleColour(style, 6, 1);
-  dialog.lower_fg = StyleColour(style, 7, 14);
-  dialog.lower_bg = StyleColour(style, 8, 5);
+  dialog.upper_fg = SlotColour(style, 5, 14, kHighestStyleColour);
+  dialog.upper_bg = SlotColour(style, 6, 1, kHighestStyleColour);
+  dialog.lower_fg = SlotColour(style, 7, 14, kHighestStyleColour);
+  dialog.lower_bg = SlotColour(style, 8, 5, kHighestStyleColour);
   std::string list_colours = style.substr(0, 6);
   const char search_letter = style.find('u') != std::string::npos ? 'u' : 'q';
   const std::string exit_keys = kLeft + kRight;
