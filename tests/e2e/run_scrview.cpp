@@ -101,9 +101,10 @@ RunResult RunCommand(const fs::path& program, const std::vector<std::string>& ar
 }
 
 fs::path ScrviewBinary() {
+  // The environment names the build tree under ctest; the one this support
+  // library was built in stands in when the test is started by hand.
   const char* dir = std::getenv("SCRVIEW_BINARY_DIR");
-  if (dir == nullptr) throw std::runtime_error("SCRVIEW_BINARY_DIR is not set (run through ctest)");
-  return fs::path(dir) / "viewer" / "scrview";
+  return fs::path(dir != nullptr ? dir : SCRVIEW_BUILD_DIR) / "viewer" / "scrview";
 }
 
 RunResult RunScrview(const std::vector<std::string>& args, const fs::path& cwd,

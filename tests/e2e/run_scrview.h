@@ -26,7 +26,8 @@ RunResult RunCommand(const std::filesystem::path& program, const std::vector<std
                      const std::filesystem::path& cwd = {},
                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
-// The built scrview: $SCRVIEW_BINARY_DIR/viewer/scrview.
+// The built scrview: $SCRVIEW_BINARY_DIR/viewer/scrview, else the one of this
+// build tree.
 std::filesystem::path ScrviewBinary();
 
 // RunCommand of the built scrview.

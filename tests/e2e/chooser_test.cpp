@@ -1,0 +1,105 @@
+// The choose-and-view loop as a user meets it: scrview /ns over a small
+// directory tree, walked with the keyboard.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/vga.h"
+#include "tests/e2e/run_scrview.h"
+#include "tests/e2e/scr_pictures.h"
+#include "tests/support/screen_reader.h"
+
+namespace scrview_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kPictureColour = 36;  // attribute 15 of the picture
+
+class ChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = FreshTempDir(name + "_root");
+    out_ = FreshTempDir(name + "_out");
+    fs::create_directories(root_ / "pics" / "old");
+    std::ofstream(root_ / "pics" / "pic1.scr", std::ios::binary) << SolidPicture(kPictureColour);
+    std::ofstream(root_ / "top.scr", std::ios::binary) << SolidPicture(1);
+    std::ofstream(root_ / "notes.txt") << "not listed";
+  }
+  void TearDown() override {
+    fs::remove_all(root_);
+    fs::remove_all(out_);
+  }
+  RunResult Run(const std::string& keys, const std::string& tail = "/ns") {
+    return RunScrview({"--headless", "--drive", "C=" + root_.string(), "--keys", keys, tail},
+                      root_);
+  }
+  std::string Snap(const std::string& name) const { return "snap:" + (out_ / name).string(); }
+  ScreenReader Read(const std::string& name, uint8_t colour_15 = 63) const {
+    const auto frame = ReadPng(out_ / name);
+    EXPECT_TRUE(frame.has_value()) << name;
+    std::array<uint8_t, 16> palette = platform::kDefaultPalette;
+    palette[15] = colour_15;
+    ScreenReader reader;
+    if (frame) reader.OfScreenshot(*frame, palette);
+    return reader;
+  }
+  fs::path root_, out_;
+};
+
+TEST_F(ChooserTest, OpensAtOnceInTheCurrentDirectoryOnAClearedScreen) {
+  for (const char* tail : {"/ns", "/NS", "   /nS"}) {
+    SCOPED_TRACE(tail);
+    const RunResult r = Run("wait:1 " + Snap("open.png") + " Esc", tail);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const ScreenReader screen = Read("open.png");
+    EXPECT_TRUE(screen.ShowsText(5, 18, " Vyber soubor SCR ", 14, 1));
+    // The root's first entry is the drive entry, highlighted between its triangles.
+    EXPECT_TRUE(screen.ShowsText(6, 17,
+                                 "\x10V\x98"
+                                 "b\x88r Disk\x96>\x11",
+                                 14, 3));
+    EXPECT_TRUE(screen.ShowsText(7, 18, "PICS        ", 0, 7));
+    EXPECT_TRUE(screen.ShowsText(8, 18, "top.scr     ", 0, 7));
+    EXPECT_TRUE(screen.ShowsText(7, 33, "C:", 14, 1));  // the drive label
+    EXPECT_TRUE(screen.ShowsText(20, 17, "C:\\" + std::string(37, ' '), 14, 5));
+    EXPECT_TRUE(screen.ShowsText(1, 1, std::string(80, ' '), 0, 0));
+  }
+}
+
+TEST_F(ChooserTest, PicksAPictureInASubdirectoryAndComesBackThere) {
+  const RunResult r =
+      Run("Down Enter Down Down Enter wait:0.5 " + Snap("picture.png") + " Space wait:1 " +
+          Snap("again.png") + " Up Enter wait:1 " + Snap("parent.png") + " Esc");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // In C:\PICS: "..", OLD, pic1.scr; the picture fills the screen.
+  const auto picture = ReadPng(out_ / "picture.png");
+  ASSERT_TRUE(picture.has_value());
+  for (uint32_t pixel : picture->pixels) {
+    ASSERT_EQ(pixel, platform::EgaColourToRgb(kPictureColour));
+  }
+  // After a key the chooser opens over the picture, in C:\PICS.
+  const ScreenReader again = Read("again.png", kPictureColour);
+  EXPECT_TRUE(again.ShowsText(6, 17, "\x10..          \x11", 14, 3));
+  EXPECT_TRUE(again.ShowsText(7, 18, "OLD         ", 0, 7));
+  EXPECT_TRUE(again.ShowsText(8, 18, "pic1.scr    ", 0, 7));
+  EXPECT_TRUE(again.ShowsText(20, 17, "C:\\PICS" + std::string(33, ' '), 14, 5));
+  EXPECT_EQ(again.At(1, 1).background, 15);  // the picture around the dialog
+  // Up wraps to the last entry: Enter on a file there would end the dialog,
+  // so the walk goes the other way: ".." from C:\PICS leads to C:.
+  const ScreenReader parent = Read("parent.png", kPictureColour);
+  EXPECT_TRUE(parent.ShowsText(20, 17, "C:\\" + std::string(37, ' '), 14, 5));
+}
+
+TEST_F(ChooserTest, EscEndsWithStatusZeroAndTouchesNoFile) {
+  const auto before = DirectoryStock(root_);
+  const RunResult r = Run("Down Enter Right Esc Esc");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(DirectoryStock(root_), before);
+}
+
+}  // namespace
+}  // namespace scrview_test
