@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/bios.h"
+#include "platform/machine.h"
 #include "sluzby/dos_calls.h"
 
 namespace sluzby {
@@ -13,23 +13,20 @@ namespace {
 
 using NameField = std::array<char, kDirListFieldBytes>;
 
-platform::FarPtr RecordByte(platform::FarPtr record, uint16_t offset) {
-  return {record.segment, static_cast<uint16_t>(record.offset + offset)};
+// The search record is ordinary memory (not the adapter's), so its bytes
+// are reached directly: DirList touches it twice for each of thousands of
+// entries.
+uint8_t* RecordBytes(platform::FarPtr record) {
+  return platform::TheMachine().RawMemory() + record.Linear();
 }
 
 // DOS writes a zero-ended name over a field pre-set to spaces; the 0 bytes
 // at its end become spaces too.
-void BlankNameField(platform::FarPtr record) {
-  for (uint16_t i = 0; i < kNameFieldBytes; ++i) {
-    platform::Poke(RecordByte(record, kNameOffset + i), ' ');
-  }
-}
+void BlankNameField(uint8_t* record) { std::memset(record + kNameOffset, ' ', kNameFieldBytes); }
 
-NameField CleanedNameField(platform::FarPtr record) {
+NameField CleanedNameField(const uint8_t* record) {
   NameField field;
-  for (uint16_t i = 0; i < kNameFieldBytes; ++i) {
-    field[i] = static_cast<char>(platform::Peek(RecordByte(record, kNameOffset + i)));
-  }
+  std::memcpy(field.data(), record + kNameOffset, kNameFieldBytes);
   for (size_t i = kNameFieldBytes; i-- > 0;) {
     if (field[i] == '\0') {
       field[i] = ' ';
@@ -50,15 +47,13 @@ enum class Pass { kDirectories, kFiles };
 
 // What a successful call contributes: in the directory pass only entries
 // marked as directories (DOS returns plain files too) and never "." or "..".
-void Take(platform::FarPtr record, Pass pass, std::vector<NameField>& names) {
+void Take(const uint8_t* record, Pass pass, std::vector<NameField>& names) {
   if (pass == Pass::kFiles) {
     names.push_back(CleanedNameField(record));
     LowerCase(names.back());
     return;
   }
-  const uint8_t attribute = platform::Peek(RecordByte(record, kAttributeOffset));
-  const uint8_t first = platform::Peek(RecordByte(record, kNameOffset));
-  if ((attribute & kDirectoryAttribute) != 0 && first != '.') {
+  if ((record[kAttributeOffset] & kDirectoryAttribute) != 0 && record[kNameOffset] != '.') {
     names.push_back(CleanedNameField(record));
   }
 }
@@ -71,7 +66,7 @@ void Take(platform::FarPtr record, Pass pass, std::vector<NameField>& names) {
 std::vector<NameField> Search(const std::string& spec, Pass pass) {
   std::vector<NameField> names;
   if (!WriteSpec(spec)) return names;
-  const platform::FarPtr record = Blocks().search_record;
+  uint8_t* record = RecordBytes(Blocks().search_record);
   BlankNameField(record);
   const uint16_t attributes = pass == Pass::kDirectories ? kDirectoryAttribute : kFilesAttributes;
   if (FindFirst(attributes) == 0) {
