@@ -1,11 +1,37 @@
 #include "frontend/sdl_tone.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace frontend {
 namespace {
 constexpr int16_t kAmplitude = 3000;       // quiet: the speaker was no hi-fi
 constexpr int64_t kLongestQueueMs = 2000;  // tones beyond this are dropped
+
+// Sound libraries complain on standard error when the host has no sound
+// card; a missing card only means silent tones, so they are kept quiet
+// while the device is opened.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_fd >= 0) dup2(null_fd, STDERR_FILENO);
+    if (null_fd >= 0) close(null_fd);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 SdlTone::~SdlTone() {
@@ -17,6 +43,7 @@ bool SdlTone::Open() {
   if (device_ != 0) return true;
   if (open_failed_ || sound_ == Sound::kMuted) return false;
   open_failed_ = true;  // until proven otherwise
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 48000;
