@@ -51,6 +51,13 @@ SDL_Rect FitRect(int out_w, int out_h, double aspect) {
 
 SdlHost::SdlHost(const WindowOptions& options) : options_(options), tone_(options.sound) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoWindow("no display");
+  // Without a display SDL falls back to drawing nowhere; a viewer nobody can
+  // see would wait for a key for ever. Only an explicit choice gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open the window: no display (--headless runs without one)");
+  }
   const int scale = options_.scale > 0 ? options_.scale : DefaultScale(options_);
   const int height = options_.aspect == Aspect::kFourByThree ? kFourByThreeHeight : kGraphicsHeight;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
