@@ -1,0 +1,194 @@
+// scrview_demo_list: a framed list of composers on the emulated PC. The window
+// opens with the growing animation; the user scrolls, jumps and searches in
+// the list, and when it ends the chosen position and the key that ended it
+// are printed on standard output.
+//
+//   scrview_demo_list [HOST OPTIONS] [Q]
+//
+// The host options are those of scrview (--headless, --keys, --screenshot,
+// --time, --scale, ...). Without an argument typed letters build a search
+// text (F3 finds the next match); with "Q" a letter jumps to the next entry
+// that starts with it. Enter picks, Esc leaves.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/headless_host.h"
+#include "frontend/host_options.h"
+#include "frontend/png_writer.h"
+#include "frontend/sdl_host.h"
+#include "grovl/grovl.h"
+#include "platform/errors.h"
+#include "platform/frame.h"
+#include "platform/kamenicky.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr int kStatusError = 1;
+constexpr int kStatusUsage = 2;
+constexpr int16_t kEntryWidth = 15;
+
+const char* const kUsage =
+    "usage: scrview_demo_list [HOST OPTIONS] [Q]\n"
+    "A list of composers in a window: arrows, Home, End, PgUp and PgDn move;\n"
+    "letters search (F3: next match), or with Q jump to the next entry that\n"
+    "starts with the letter; Enter picks, Esc leaves. The chosen position and\n"
+    "the key that ended the list are printed. Host options as for scrview\n"
+    "(--headless --keys SCRIPT --screenshot FILE.png --time HH:MM:SS --scale N\n"
+    "--fullscreen --no-aspect --mute).\n";
+
+const char* const kComposers[] = {
+    "Dvořák Antonín",  "Janáček Leoš",    "Smetana Bedřich", "Martinů Bohuslav", "Suk Josef",
+    "Fibich Zdeněk",   "Řezníček E. N.",  "Zelenka J. D.",   "Stamic Jan V.",    "Mysliveček J.",
+    "Vaňhal Jan K.",   "Novák Vítězslav", "Ostrčil Otakar",  "Hába Alois",       "Eben Petr",
+    "Ježek Jaroslav",  "Haas Pavel",      "Krása Hans",      "Klein Gideon",     "Schulhoff Erwin",
+    "Ullmann Viktor",  "Husa Karel",      "Fišer Luboš",     "Kopelent Marek",   "Foerster J. B.",
+    "Novák Jan",       "Hurník Ilja",     "Kabeláč M.",      "Slavický K.",      "Klusák Jan",
+    "Benda František", "Černohorský B.",
+};
+
+std::unique_ptr<platform::Host> MakeHost(const frontend::HostOptions& options) {
+  if (options.display == frontend::Display::kHeadless) {
+    return std::make_unique<frontend::HeadlessHost>(options.script, options.start_ms);
+  }
+  return std::make_unique<frontend::SdlHost>(options.window);
+}
+
+std::string Fixed(const std::string& text, size_t width) {
+  std::string fixed = text.substr(0, width);
+  fixed.resize(width, ' ');
+  return fixed;
+}
+
+std::string KeyName(const std::string& key) {
+  if (key == "\r") return "Enter";
+  if (key == "\x1B") return "Esc";
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (key[1]) {
+      case 'H':
+        return "Up";
+      case 'P':
+        return "Down";
+      case 'G':
+        return "Home";
+      case 'O':
+        return "End";
+      case 'I':
+        return "PgUp";
+      case 'Q':
+        return "PgDn";
+      default:
+        break;
+    }
+  }
+  std::string name;
+  for (char c : key) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%s%02X", name.empty() ? "" : " ", static_cast<uint8_t>(c));
+    name += hex;
+  }
+  return name;
+}
+
+// The demo itself, on the booted machine. Returns the exit status.
+int RunDemo(const std::string& command_tail, std::string& report) {
+  platform::SetGraphicsMode();
+  platform::ClearScreen();
+  platform::FillRectangle(0, 0, 639, 349, 8);  // grey desktop under the window
+
+  std::string entries;
+  for (const char* name : kComposers) {
+    entries += Fixed(platform::Utf8ToKamenicky(name), kEntryWidth);
+  }
+  const auto count = static_cast<int16_t>(std::size(kComposers));
+
+  int16_t top = 4, left = 28, bottom = 19, right = 49;
+  const int16_t frame_fg = 14, frame_bg = 1;
+  std::string frame_options = "es";
+  std::string border;
+  grovl::DrawFrame(top, left, bottom, right, frame_fg, frame_bg, frame_options, border);
+  const std::string title = platform::Utf8ToKamenicky(" Skladatelé ");
+  grovl::DrawText(title, grovl::CurrentFont(), frame_fg, frame_bg,
+                  static_cast<int16_t>(16 * (top - 1)),
+                  static_cast<int16_t>(left + 11 - static_cast<int16_t>(title.size() / 2) - 1));
+
+  const bool jump = command_tail.find_first_of("qQ") != std::string::npos;
+  const int16_t list_top = 6, list_left = 32, width = kEntryWidth, row_step = 1, column_step = 0;
+  int16_t visible_rows = 12;
+  int16_t position = 1;
+  std::string colours;  // the default colours
+  const std::string options = jump ? "cq" : "cu";
+  const std::string exit_keys = "\x1B";
+  std::string marks;
+  const int16_t chosen =
+      grovl::ListSelect(list_top, list_left, count, visible_rows, width, row_step, column_step,
+                        entries, position, colours, options, exit_keys, marks);
+  const std::string key = grovl::LastKey();
+  report = "position " + std::to_string(chosen) + " key " + KeyName(key);
+  if (chosen >= 1 && chosen <= count && key == "\r") {
+    report += " name " + std::string(kComposers[chosen - 1]);
+  }
+  return 0;
+}
+
+void Report(const std::string& message) { std::cerr << "scrview_demo_list: " << message << '\n'; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  frontend::HostOptions options;
+  try {
+    options = frontend::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const frontend::UsageError& error) {
+    Report(error.what());
+    return kStatusUsage;
+  }
+  if (options.request != frontend::Request::kRun) {
+    std::cout << (options.request == frontend::Request::kHelp ? kUsage : frontend::kVersionText);
+    return 0;
+  }
+  std::unique_ptr<platform::Host> host;
+  try {
+    host = MakeHost(options);
+  } catch (const std::exception& error) {
+    Report(error.what());
+    return kStatusError;
+  }
+  platform::MachineConfig config;
+  config.drives = options.drives;
+  config.command_tail = options.command_tail;
+  int status = kStatusError;
+  std::string report;
+  try {
+    platform::Boot(*host, std::move(config));
+    status = RunDemo(options.command_tail, report);
+  } catch (const platform::ProgramEnd& end) {
+    if (!end.message.empty()) Report(end.message);
+    status = end.status;
+  } catch (const std::exception& error) {
+    Report(error.what());
+  }
+  if (options.screenshot_file && platform::HasMachine()) {
+    try {
+      platform::Frame frame;
+      platform::RenderFrame(platform::TheMachine(), frame);
+      frontend::WritePng(frame, *options.screenshot_file);
+    } catch (const std::exception& error) {
+      Report(error.what());
+      if (status == 0) status = kStatusError;
+    }
+  }
+  try {
+    platform::ShutdownMachine();
+  } catch (const std::exception& error) {
+    Report(error.what());
+    if (status == 0) status = kStatusError;
+  }
+  if (!report.empty()) std::cout << report << '\n';
+  return status;
+}
