@@ -21,7 +21,10 @@ bool HeadlessHost::DoStep(platform::Machine& machine, platform::PollKind kind) {
   const ScriptStep& step = script_[next_step_];
   switch (step.kind) {
     case ScriptStep::Kind::kKey:
-      if (kind != platform::PollKind::kKeyboard || machine.KeyWaiting()) return false;
+      if (kind != platform::PollKind::kKeyboard || machine.KeyWaiting() ||
+          previous_poll_took_key_) {
+        return false;
+      }
       machine.PushKey(step.key.character, step.key.scan);
       key_typed_now_ = true;
       return true;
@@ -40,6 +43,13 @@ bool HeadlessHost::DoStep(platform::Machine& machine, platform::PollKind kind) {
 void HeadlessHost::Service(platform::Machine& machine, platform::PollKind kind, bool) {
   ++elapsed_ms_;
   key_typed_now_ = false;
+  RunDueSteps(machine, kind);
+  // This poll takes a key when one waits now: the poll right after it may be
+  // a program emptying the buffer, which must not swallow the next key.
+  previous_poll_took_key_ = kind == platform::PollKind::kKeyboard && machine.KeyWaiting();
+}
+
+void HeadlessHost::RunDueSteps(platform::Machine& machine, platform::PollKind kind) {
   while (!script_done() && !key_typed_now_) {
     if (!DoStep(machine, kind)) return;
     ++next_step_;

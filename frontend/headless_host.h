@@ -5,7 +5,10 @@
 //
 // The script moves on at those calls: a key is typed at the first keyboard
 // poll that finds the ring empty, and that poll is the key's own (the token
-// after it is looked at from the next call on); a wait ends at the first call
+// after it is looked at from the next call on). A poll that directly follows
+// a poll that took a key is passed over: it may be a program emptying the
+// buffer after the key that ended a control, which would swallow the next
+// key before any control saw it; a wait ends at the first call
 // at or after its end; a snapshot is taken at the first call that reaches it.
 // When the script is used up and the program still polls an empty keyboard
 // 60 s of machine time later, the run ends with status 2.
@@ -36,6 +39,7 @@ class HeadlessHost : public platform::Host {
  private:
   // Does the steps that are due; false when the current one must wait.
   bool DoStep(platform::Machine& machine, platform::PollKind kind);
+  void RunDueSteps(platform::Machine& machine, platform::PollKind kind);
 
   std::vector<ScriptStep> script_;
   size_t next_step_ = 0;
@@ -43,6 +47,7 @@ class HeadlessHost : public platform::Host {
   int64_t elapsed_ms_ = 0;
   int64_t step_started_ms_ = 0;  // when the current step became current
   bool key_typed_now_ = false;   // a key used up this call
+  bool previous_poll_took_key_ = false;
   int tones_ = 0;
 };
 

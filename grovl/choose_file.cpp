@@ -23,7 +23,9 @@ constexpr int16_t kListRows = 10;
 constexpr int16_t kPathLineBytes = 40;
 constexpr size_t kPathShownBytes = 39;
 
-const std::string kDriveEntry = "V\x98" "b\x88r Disk\x96>";  // "Výběr Disků>"
+const std::string kDriveEntry =
+    "V\x98"
+    "b\x88r Disk\x96>";  // "Výběr Disků>"
 const std::string kParentEntry = "..          ";
 const std::string kEnter = "\r";
 const std::string kEsc = "\x1B";
@@ -74,10 +76,10 @@ struct Dialog {
   int16_t upper_fg = 14, upper_bg = 1, lower_fg = 14, lower_bg = 5;
 
   void DrawPathLine(const std::string& directory) const {
-    std::string line = directory.size() > kPathShownBytes
-                           ? "<" + directory.substr(directory.size() - kPathShownBytes)
-                           : directory + sluzby::ChooseText(IsBareDrive(directory) ? -1.0f : 0.0f,
-                                                            "\\", "");
+    std::string line =
+        directory.size() > kPathShownBytes
+            ? "<" + directory.substr(directory.size() - kPathShownBytes)
+            : directory + sluzby::ChooseText(IsBareDrive(directory) ? -1.0f : 0.0f, "\\", "");
     int16_t width = kPathLineBytes;
     std::string fill = " ";
     Text(sluzby::AlignLeft(line, width, fill), static_cast<int16_t>(row + 15),
@@ -125,8 +127,8 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
   Text(title, r, static_cast<int16_t>(l + 12 - static_cast<int16_t>(title.size() / 2)),
        dialog.upper_fg, dialog.upper_bg);
   dialog.DrawDriveLabel(directory);
-  Frame(static_cast<int16_t>(r + 14), l, static_cast<int16_t>(r + 16),
-        static_cast<int16_t>(l + 42), dialog.lower_fg, dialog.lower_bg, "s");
+  Frame(static_cast<int16_t>(r + 14), l, static_cast<int16_t>(r + 16), static_cast<int16_t>(l + 42),
+        dialog.lower_fg, dialog.lower_bg, "s");
   dialog.DrawPathLine(directory);
 
   std::string& last_key = LastKey();
@@ -135,8 +137,8 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
   std::string chosen_name;
   for (bool done = false; !done;) {
     if (last_key == kEnter && (chosen_flag == 1 || chosen_name == kParentEntry)) {
-      std::string path = directory + sluzby::ChooseText(IsBareDrive(directory) ? -1.0f : 0.0f,
-                                                        "\\", "");
+      std::string path =
+          directory + sluzby::ChooseText(IsBareDrive(directory) ? -1.0f : 0.0f, "\\", "");
       const std::string list = sluzby::DirList(path, mask);
       const auto count = static_cast<int16_t>(list.size() / kEntryBytes);
       const std::string entries = (IsBareDrive(directory) ? kDriveEntry : kParentEntry) + list;
@@ -162,7 +164,8 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
                (chosen_name == kDriveEntry && last_key != kEsc)) {
       const std::string opening_key = last_key;
       if (state.drive_cache.empty()) {
-        state.drive_cache = sluzby::DriveList(static_cast<float>(r + 2), static_cast<float>(l + 18));
+        state.drive_cache =
+            sluzby::DriveList(static_cast<float>(r + 2), static_cast<float>(l + 18));
         ++state.probes;
       }
       const auto drives = static_cast<int16_t>(state.drive_cache.size() / 2);
@@ -172,12 +175,12 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
             found == std::string::npos ? 1 : static_cast<int16_t>((found + 1) / 2 + 1);
         int16_t visible_rows = kListRows;
         std::string marks;
-        const int16_t chosen =
-            ListSelect(static_cast<int16_t>(r + 1), static_cast<int16_t>(l + 19), drives,
-                       visible_rows, 2, 1, 0, state.drive_cache, position, list_colours, "rcqe",
-                       "", marks);
+        const int16_t chosen = ListSelect(static_cast<int16_t>(r + 1), static_cast<int16_t>(l + 19),
+                                          drives, visible_rows, 2, 1, 0, state.drive_cache,
+                                          position, list_colours, "rcqe", "", marks);
         directory = state.drive_cache.substr(static_cast<size_t>(2) * (chosen - 1), 2);
-        if (opening_key == kLeft || opening_key == kRight) directory = sluzby::CurrentDir(directory);
+        if (opening_key == kLeft || opening_key == kRight)
+          directory = sluzby::CurrentDir(directory);
         if (directory.size() == 3) directory.pop_back();
       }
       dialog.DrawPathLine(directory);

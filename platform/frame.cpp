@@ -31,8 +31,8 @@ constexpr int kScreenBytes = Vga::kBytesPerRow * Vga::kHeight;
 
 // The attributes of the eight pixels of byte column i, one per byte, leftmost first.
 inline uint64_t Attributes(const Vga& vga, int i) {
-  return kSpread[vga.plane(0)[i]] | kSpread[vga.plane(1)[i]] << 1 |
-         kSpread[vga.plane(2)[i]] << 2 | kSpread[vga.plane(3)[i]] << 3;
+  return kSpread[vga.plane(0)[i]] | kSpread[vga.plane(1)[i]] << 1 | kSpread[vga.plane(2)[i]] << 2 |
+         kSpread[vga.plane(3)[i]] << 3;
 }
 
 void RenderGraphicsPlain(const Vga& vga, uint32_t* out) {

@@ -78,7 +78,8 @@ void Machine::PokeWord(uint32_t linear, uint16_t value) {
 std::string Machine::ReadBlock(FarPtr p, uint32_t bytes) {
   std::string out(bytes, '\0');
   for (uint32_t i = 0; i < bytes; ++i) {
-    out[i] = static_cast<char>(Peek((uint32_t{p.segment} << 4) + static_cast<uint16_t>(p.offset + i)));
+    out[i] =
+        static_cast<char>(Peek((uint32_t{p.segment} << 4) + static_cast<uint16_t>(p.offset + i)));
   }
   return out;
 }

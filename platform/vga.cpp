@@ -33,26 +33,36 @@ void Vga::Write(uint16_t offset, uint8_t value) {
 
 void Vga::OutPort(uint16_t port, uint8_t value) {
   switch (port) {
-    case 0x3C4: seq_index_ = value; break;
+    case 0x3C4:
+      seq_index_ = value;
+      break;
     case 0x3C5:
       if (seq_index_ == 2) map_mask_ = value & 0x0F;
       break;
-    case 0x3CE: gc_index_ = value; break;
+    case 0x3CE:
+      gc_index_ = value;
+      break;
     case 0x3CF:
       if (gc_index_ == 4) read_map_ = value & 3;
       if (gc_index_ == 8) bit_mask_ = value;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 uint8_t Vga::InPort(uint16_t port) const {
   switch (port) {
-    case 0x3C4: return seq_index_;
-    case 0x3C5: return seq_index_ == 2 ? map_mask_ : 0;
-    case 0x3CE: return gc_index_;
-    case 0x3CF: return gc_index_ == 4 ? read_map_ : gc_index_ == 8 ? bit_mask_ : 0;
-    default: return 0xFF;
+    case 0x3C4:
+      return seq_index_;
+    case 0x3C5:
+      return seq_index_ == 2 ? map_mask_ : 0;
+    case 0x3CE:
+      return gc_index_;
+    case 0x3CF:
+      return gc_index_ == 4 ? read_map_ : gc_index_ == 8 ? bit_mask_ : 0;
+    default:
+      return 0xFF;
   }
 }
 

@@ -89,8 +89,8 @@ void RestorePixelBlock(int16_t x, int16_t y, const std::string& block) {
   if (block.size() < kBlockHeaderBytes) IllegalFunctionCall();
   const auto byte = [&block](size_t i) { return static_cast<uint8_t>(block[i]); };
   const int width = byte(0) | byte(1) << 8, height = byte(2) | byte(3) << 8;
-  if (block.size() < kBlockHeaderBytes + static_cast<size_t>(width * height) ||
-      !OnScreen(x, y) || !OnScreen(x + width - 1, y + height - 1)) {
+  if (block.size() < kBlockHeaderBytes + static_cast<size_t>(width * height) || !OnScreen(x, y) ||
+      !OnScreen(x + width - 1, y + height - 1)) {
     IllegalFunctionCall();
   }
   Vga& vga = Adapter();

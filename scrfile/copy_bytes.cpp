@@ -15,12 +15,13 @@ ScrfileState& PrepareScrfile() {
   return state;
 }
 
-int CopyBytesBuildCount() { return platform::TheMachine().State<ScrfileState>().copy_routine_builds; }
+int CopyBytesBuildCount() {
+  return platform::TheMachine().State<ScrfileState>().copy_routine_builds;
+}
 
-void CopyBytes(const uint16_t& count, const uint16_t& source_segment,
-               const uint16_t& source_offset, const uint16_t& source_step,
-               const uint16_t& destination_segment, const uint16_t& destination_offset,
-               const uint16_t& destination_step) {
+void CopyBytes(const uint16_t& count, const uint16_t& source_segment, const uint16_t& source_offset,
+               const uint16_t& source_step, const uint16_t& destination_segment,
+               const uint16_t& destination_offset, const uint16_t& destination_step) {
   platform::Machine& machine = platform::TheMachine();
   platform::FarPtr from{source_segment, source_offset};
   platform::FarPtr to{destination_segment, destination_offset};

@@ -19,8 +19,7 @@ void LoadScreen(const std::string& name, std::string& header) {
   header = platform::ReadBytes(file, kHeaderBytes);
   if (header.size() == kHeaderBytes) {
     for (int16_t attribute = 0; attribute < 16; ++attribute) {
-      platform::SetPalette(attribute,
-                           static_cast<uint8_t>(header[HeaderAttribute(attribute)]));
+      platform::SetPalette(attribute, static_cast<uint8_t>(header[HeaderAttribute(attribute)]));
     }
   }
 

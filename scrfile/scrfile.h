@@ -8,7 +8,7 @@ namespace scrfile {
 
 inline constexpr int kHeaderBytes = 16;
 inline constexpr int kPlaneBytes = 28000;
-inline constexpr int kChunkBytes = 5600;  // 70 rows of 80 bytes
+inline constexpr int kChunkBytes = 5600;                           // 70 rows of 80 bytes
 inline constexpr int kFileBytes = kHeaderBytes + 4 * kPlaneBytes;  // 112016
 
 // The palette attribute whose value stands at header offset i (and, the
@@ -16,7 +16,7 @@ inline constexpr int kFileBytes = kHeaderBytes + 4 * kPlaneBytes;  // 112016
 constexpr int HeaderAttribute(int i) { return (i & ~6) | (i & 2) << 1 | (i & 4) >> 1; }
 
 // The header written when a picture is saved without a palette.
-inline constexpr uint8_t kDefaultHeader[kHeaderBytes] = {0, 1,  4,  5,  2,  3,  20, 7,
+inline constexpr uint8_t kDefaultHeader[kHeaderBytes] = {0,  1, 4,  5,  2,  3,  20, 7,
                                                          56, 9, 36, 45, 18, 27, 54, 63};
 
 // Shows an SCR file: palette from the header, planes into display memory.
@@ -29,10 +29,9 @@ void SaveScreen(const std::string& name, const std::string& palette);
 
 // Copies count bytes from source to destination, the offsets stepping modulo
 // 65536 within their segments. Touches no adapter register.
-void CopyBytes(const uint16_t& count, const uint16_t& source_segment,
-               const uint16_t& source_offset, const uint16_t& source_step,
-               const uint16_t& destination_segment, const uint16_t& destination_offset,
-               const uint16_t& destination_step);
+void CopyBytes(const uint16_t& count, const uint16_t& source_segment, const uint16_t& source_offset,
+               const uint16_t& source_step, const uint16_t& destination_segment,
+               const uint16_t& destination_offset, const uint16_t& destination_step);
 
 // How often the copy routine has been built on this machine (once per run).
 int CopyBytesBuildCount();

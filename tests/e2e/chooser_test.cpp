@@ -72,7 +72,7 @@ TEST_F(ChooserTest, OpensAtOnceInTheCurrentDirectoryOnAClearedScreen) {
 TEST_F(ChooserTest, PicksAPictureInASubdirectoryAndComesBackThere) {
   const RunResult r =
       Run("Down Enter Down Down Enter wait:0.5 " + Snap("picture.png") + " Space wait:1 " +
-          Snap("again.png") + " Up Enter wait:1 " + Snap("parent.png") + " Esc");
+          Snap("again.png") + " Enter wait:1 " + Snap("parent.png") + " Esc");
   EXPECT_EQ(r.status, 0) << r.err;
   // In C:\PICS: "..", OLD, pic1.scr; the picture fills the screen.
   const auto picture = ReadPng(out_ / "picture.png");
@@ -87,8 +87,7 @@ TEST_F(ChooserTest, PicksAPictureInASubdirectoryAndComesBackThere) {
   EXPECT_TRUE(again.ShowsText(8, 18, "pic1.scr    ", 0, 7));
   EXPECT_TRUE(again.ShowsText(20, 17, "C:\\PICS" + std::string(33, ' '), 14, 5));
   EXPECT_EQ(again.At(1, 1).background, 15);  // the picture around the dialog
-  // Up wraps to the last entry: Enter on a file there would end the dialog,
-  // so the walk goes the other way: ".." from C:\PICS leads to C:.
+  // Enter on ".." in C:\PICS leads to the root C:.
   const ScreenReader parent = Read("parent.png", kPictureColour);
   EXPECT_TRUE(parent.ShowsText(20, 17, "C:\\" + std::string(37, ' '), 14, 5));
 }

@@ -86,8 +86,13 @@ TEST_F(HeadlessHostTest, KeyIsTypedOnlyAtAKeyboardPollFindingTheRingEmpty) {
   EXPECT_FALSE(machine_->KeyWaiting()) << "a clock read typed a key";
   machine_->PushKey('x', 0x2D);
   EXPECT_EQ(platform::PollKey(), "x");  // the script waited behind the key in the ring
+  // The poll right after one that took a key is passed over: a program
+  // emptying the buffer there must not swallow the next key.
+  EXPECT_EQ(platform::PollKey(), "");
   EXPECT_EQ(platform::PollKey(), "\r");
+  EXPECT_EQ(platform::PollKey(), "");
   EXPECT_EQ(platform::PollKey(), "a");
+  platform::Clock();  // a clock read between two polls is no emptying loop
   EXPECT_EQ(platform::PollKey(), std::string("\0\x50", 2));
   EXPECT_EQ(platform::PollKey(), "");
 }

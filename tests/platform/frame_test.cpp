@@ -1,8 +1,9 @@
 // The frame that the window and the screenshots show: every pixel in its
 // palette colour.
+#include "platform/frame.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "tests/support/machine_fixture.h"

@@ -14,7 +14,8 @@ class KeyboardTest : public MachineTest {};
 TEST_F(KeyboardTest, RingHoldsFifteenKeysAndDropsTheSixteenth) {
   for (int i = 0; i < 15; ++i) EXPECT_TRUE(machine_->PushKey(static_cast<uint8_t>('a' + i), 0));
   EXPECT_FALSE(machine_->PushKey('z', 0));
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(platform::PollKey(), std::string(1, static_cast<char>('a' + i)));
+  for (int i = 0; i < 15; ++i)
+    EXPECT_EQ(platform::PollKey(), std::string(1, static_cast<char>('a' + i)));
   EXPECT_EQ(platform::PollKey(), "");
 }
 

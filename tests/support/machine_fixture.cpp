@@ -24,8 +24,7 @@ void MachineTest::SetUp() {
   for (char& c : name) {
     if (c == '/') c = '_';  // parameterised test names
   }
-  root_ = std::filesystem::temp_directory_path() /
-          ("scrview-" + name + "-" + std::to_string(rd()));
+  root_ = std::filesystem::temp_directory_path() / ("scrview-" + name + "-" + std::to_string(rd()));
   std::filesystem::create_directories(root_);
   platform::MachineConfig config;
   config.drives.push_back({'C', root_});

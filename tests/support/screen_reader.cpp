@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kColumns = 80;
 
-int PixelAt(int x, int y) {
+int MachinePixel(int x, int y) {
   if (x < 0 || x >= platform::Vga::kWidth || y < 0 || y >= platform::Vga::kHeight) return -1;
   return platform::TheMachine().vga().Pixel(x, y);
 }
@@ -49,11 +49,23 @@ std::string Printable(const std::string& bytes) {
 ScreenReader::ScreenReader() : ScreenReader(std::string(fonts::Kamenic8x16()), 16) {}
 
 ScreenReader::ScreenReader(const std::string& font, int cell_rows)
-    : cell_rows_(cell_rows), glyphs_(BuildGlyphs(font, cell_rows)) {
+    : cell_rows_(cell_rows), pixel_(MachinePixel), glyphs_(BuildGlyphs(font, cell_rows)) {
   for (int c = 255; c >= 0; --c) {
     code_of_pattern_[glyphs_.substr(static_cast<size_t>(c * cell_rows_), cell_rows_)] =
         static_cast<uint8_t>(c);
   }
+}
+
+ScreenReader& ScreenReader::OfScreenshot(const platform::Frame& frame,
+                                         const std::array<uint8_t, 16>& palette) {
+  std::map<uint32_t, int> attribute_of_rgb;
+  for (int a = 15; a >= 0; --a) attribute_of_rgb[platform::EgaColourToRgb(palette[a])] = a;
+  pixel_ = [frame, attribute_of_rgb](int x, int y) {
+    if (x < 0 || x >= frame.width || y < 0 || y >= frame.height) return -1;
+    const auto it = attribute_of_rgb.find(frame.pixels[static_cast<size_t>(y * frame.width + x)]);
+    return it == attribute_of_rgb.end() ? -1 : it->second;
+  };
+  return *this;
 }
 
 uint8_t ScreenReader::GlyphRow(uint8_t code, int r) const {
@@ -66,7 +78,7 @@ Cell ScreenReader::AtPixel(int pixel_row, int byte_column) const {
   std::string pattern(static_cast<size_t>(cell_rows_), '\0');  // bits of colours[0]
   for (int r = 0; r < cell_rows_; ++r) {
     for (int x = 0; x < 8; ++x) {
-      const int p = PixelAt(byte_column * 8 + x, pixel_row + r);
+      const int p = pixel_(byte_column * 8 + x, pixel_row + r);
       if (p < 0) return Cell{'?', 0, 0, false};
       ++seen[p];
       if (colours[0] < 0) colours[0] = p;
@@ -124,7 +136,7 @@ testing::AssertionResult ScreenReader::ShowsTextAtPixel(int pixel_row, int byte_
     for (int r = 0; r < cell_rows_; ++r) {
       for (int x = 0; x < 8; ++x) {
         const int want = (GlyphRow(code, r) & (0x80 >> x)) ? foreground : background;
-        if (PixelAt(x0 + x, pixel_row + r) != want) {
+        if (pixel_(x0 + x, pixel_row + r) != want) {
           return testing::AssertionFailure()
                  << "expected \"" << Printable(text) << "\" in " << foreground << " on "
                  << background << " at pixel row " << pixel_row << " byte column " << byte_column

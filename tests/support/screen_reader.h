@@ -17,10 +17,15 @@
 // these choices; they only shape what it prints when the screen differs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/frame.h"
+#include "platform/vga.h"
 
 namespace scrview_test {
 
@@ -39,6 +44,12 @@ class ScreenReader {
   // Glyph c is bytes cell_rows*c.. of `font` when the whole glyph is there,
   // else the built-in font's (as DrawText does with a short font).
   explicit ScreenReader(const std::string& font, int cell_rows = 16);
+
+  // Reads a screenshot instead of the machine's screen: each pixel is the
+  // first attribute whose colour in `palette` (EGA colours 0-63, the mode
+  // set's palette by default) shows it.
+  ScreenReader& OfScreenshot(const platform::Frame& frame,
+                             const std::array<uint8_t, 16>& palette = platform::kDefaultPalette);
 
   // Text cells counted from 1, as the controls place them: row r at pixel row
   // cell_rows*(r - 1), column c at byte column c - 1.
@@ -60,6 +71,7 @@ class ScreenReader {
   std::string Describe(int pixel_row, int byte_column, int count) const;
 
   int cell_rows_ = 16;
+  std::function<int(int x, int y)> pixel_;          // attribute, -1 off the screen
   std::string glyphs_;                              // 256 glyphs of cell_rows_ bytes
   std::map<std::string, uint8_t> code_of_pattern_;  // glyph bytes -> lowest code
 };

@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path SourceDir() {
-  const char* dir = std::getenv("SCRVIEW_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::path(SCRVIEW_SOURCE_DIR_AT_BUILD);
+  return fs::path(SCRVIEW_SOURCE_DIR);
 }
 
 const char* const kFontFiles[] = {"kamenic.fon", "adapter8x16.fon", "adapter8x14.fon"};

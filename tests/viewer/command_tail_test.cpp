@@ -1,7 +1,7 @@
 // The argument the viewer forms from the DOS command tail.
-#include <gtest/gtest.h>
-
 #include "viewer/command_tail.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

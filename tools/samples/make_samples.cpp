@@ -98,7 +98,8 @@ void DrawShades(std::string& palette) {
     platform::FillRectangle(0, y, 639, y, static_cast<int16_t>(y * 16 / 350));
   }
   for (int16_t x = 0; x < 640; x += 80) {
-    platform::FillRectangle(x, 0, static_cast<int16_t>(x + 39), 349, static_cast<int16_t>(15 - x / 40));
+    platform::FillRectangle(x, 0, static_cast<int16_t>(x + 39), 349,
+                            static_cast<int16_t>(15 - x / 40));
   }
 }
 
