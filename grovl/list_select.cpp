@@ -10,6 +10,7 @@
 #include "grovl/grovl.h"
 #include "platform/bios.h"
 #include "platform/errors.h"
+#include "platform/machine.h"
 #include "platform/text_output.h"
 
 namespace grovl {
@@ -403,8 +404,9 @@ void Selector::Finish(int saved_rows, bool show_only) {
     DrawAt(current_ - top_, 0, before + Entry(current_) + after,
            Colour(Marked(current_) ? kMarked : kEntry), Colour(kEntryBackground));
   }
-  while (!platform::PollKey().empty()) {
-  }
+  // Keys already in the buffer go. The check takes no key itself, so a key
+  // that comes only after it is left for whoever reads the keyboard next.
+  while (platform::TheMachine().KeyWaiting()) platform::PollKey();
 }
 
 }  // namespace

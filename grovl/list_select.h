@@ -36,6 +36,7 @@ namespace grovl {
 // Returns where the selection ended: current index + 1, or without "c" 0 or
 // less above the list and entry_count + 1 or more below it (kept within the
 // 16-bit range); with "s" the corrected `position`. A refused key beeps.
+// Keys waiting in the keyboard buffer at the end are discarded.
 // entry_count or entry_width below 1 ends the program ("Illegal function
 // call").
 int16_t ListSelect(const int16_t& top_row, const int16_t& left_column, const int16_t& entry_count,

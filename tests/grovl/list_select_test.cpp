@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grovl/grovl.h"
+#include "platform/bios.h"
 #include "platform/machine.h"
 #include "platform/text_output.h"
 #include "platform/video.h"
@@ -152,6 +153,13 @@ TEST_F(ListSelectTest, ShowOnlyDrawsTheEndOfALongListAndReadsNoKey) {
   EXPECT_TRUE(Indicator(0, "\x18", kHighFg, kHighBg));
   EXPECT_TRUE(Indicator(9, " ", kHighFg, kHighBg));
   EXPECT_TRUE(Indicator(5, " ", kScreen, kScreen));  // only the first and last rows have one
+}
+
+TEST_F(ListSelectTest, KeysTypedAfterTheEndAreLeftForTheNextReader) {
+  Call call;
+  EXPECT_EQ(Select(call, {kDown, kEnter, kUp}), 2);
+  EXPECT_TRUE(host_.keys_left());
+  EXPECT_EQ(platform::PollKey(), std::string("\0H", 2));
 }
 
 TEST_F(ListSelectTest, DefaultAndOutOfRangeColours) {
@@ -333,7 +341,9 @@ TEST_F(ListSelectTest, ExitKeys) {
     call.position = 3;
     call.exit_keys = c.exit_keys;
     call.marks = "   *";  // Enter alone would not end on entry 4
-    const int16_t result = Select(call, {kDown, c.key, kUp, kEnter});
+    std::vector<Key> keys = {kDown, c.key};
+    if (!c.ends) keys.insert(keys.end(), {kUp, kEnter});
+    const int16_t result = Select(call, keys);
     if (c.ends) {
       EXPECT_EQ(result, 4);
       EXPECT_EQ(grovl::LastKey(), c.last_key);
