@@ -72,28 +72,37 @@ void DrawTestCard() {
   }
 }
 
-void DrawPattern() {
+// Sets the palette and the header that stores it (attribute a at header
+// offset a with bits 1 and 2 exchanged).
+void SetPaletteAndHeader(const uint8_t (&colours)[16], std::string& header) {
+  header.assign(16, '\0');
+  for (int a = 0; a < 16; ++a) {
+    platform::SetPalette(static_cast<int16_t>(a), colours[a]);
+    header[scrfile::HeaderAttribute(a)] = static_cast<char>(colours[a]);
+  }
+}
+
+void DrawPattern(std::string& header) {
   platform::SetGraphicsMode();
   platform::ClearScreen();
+  const uint8_t rainbow[16] = {0, 36, 52, 54, 18, 27, 9, 45, 4, 20, 2, 3, 1, 5, 56, 63};
+  SetPaletteAndHeader(rainbow, header);
+  // Rings around the centre, round at the screen's 4:3 aspect, in 15 colours.
   for (int y = 0; y < 350; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const double dx = (x - 320) / 4.0, dy = (y - 175) * 480.0 / 350.0 / 4.0;
-      const int ring = static_cast<int>(std::sqrt(dx * dx + dy * dy)) + (x ^ y) / 64;
+      const double dx = x - 320.0, dy = (y - 175.0) * 480.0 / 350.0;
+      const int ring = static_cast<int>(std::sqrt(dx * dx + dy * dy) / 12.0);
       PlotThroughAdapter(x, y, ring % 15 + 1);
     }
   }
 }
 
-void DrawShades(std::string& palette) {
+void DrawShades(std::string& header) {
   platform::SetGraphicsMode();
   platform::ClearScreen();
-  // A blue-to-white ramp; the header stores attribute a at offset a with bits 1 and 2 exchanged.
-  const uint8_t ramp[16] = {0, 1, 8, 9, 25, 11, 27, 59, 57, 3, 19, 51, 55, 62, 39, 63};
-  palette.assign(16, '\0');
-  for (int a = 0; a < 16; ++a) {
-    platform::SetPalette(static_cast<int16_t>(a), ramp[a]);
-    palette[scrfile::HeaderAttribute(a)] = static_cast<char>(ramp[a]);
-  }
+  // Sixteen steps from black through blue to white.
+  const uint8_t ramp[16] = {0, 8, 1, 9, 25, 11, 27, 59, 57, 3, 19, 51, 55, 62, 39, 63};
+  SetPaletteAndHeader(ramp, header);
   for (int16_t y = 0; y < 350; ++y) {
     platform::FillRectangle(0, y, 639, y, static_cast<int16_t>(y * 16 / 350));
   }
@@ -120,11 +129,11 @@ int main(int argc, char** argv) {
   try {
     DrawTestCard();
     scrfile::SaveScreen("TESTCARD.SCR", "");
-    DrawPattern();
-    scrfile::SaveScreen("PATTERN.SCR", "");
-    std::string palette;
-    DrawShades(palette);
-    scrfile::SaveScreen("SHADES.SCR", palette);
+    std::string header;
+    DrawPattern(header);
+    scrfile::SaveScreen("PATTERN.SCR", header);
+    DrawShades(header);
+    scrfile::SaveScreen("SHADES.SCR", header);
   } catch (const platform::RuntimeError& e) {
     std::fprintf(stderr, "scrview_make_samples: %s\n", e.what());
     return 1;
