@@ -3,6 +3,9 @@
 // frame of the same size.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +79,37 @@ void BM_MemcpyFrameOfTheSameSize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemcpyFrameOfTheSameSize)->Unit(benchmark::kMicrosecond);
+
+extern "C" char** environ;
+
+// scrview from process start to exit: boot, load one picture, one key, end.
+void BM_HeadlessSinglePictureRun(benchmark::State& state) {
+  BenchMachine machine;  // makes the picture
+  const std::string program = std::string(SCRVIEW_BINARY_DIR) + "/viewer/scrview";
+  const std::string drive = "C=" + machine.dir.string();
+  std::vector<std::string> args = {program, "--headless", "--drive", drive, "--keys", "Enter",
+                                   "PIC.SCR"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(machine.dir);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start scrview");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("scrview did not end with status 0");
+      break;
+    }
+  }
+  std::filesystem::current_path(cwd);
+}
+BENCHMARK(BM_HeadlessSinglePictureRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
