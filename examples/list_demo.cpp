@@ -10,26 +10,19 @@
 // text (F3 finds the next match); with "Q" a letter jumps to the next entry
 // that starts with it. Enter picks, Esc leaves.
 #include <cstdio>
-#include <exception>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "frontend/headless_host.h"
 #include "frontend/host_options.h"
-#include "frontend/png_writer.h"
-#include "frontend/sdl_host.h"
+#include "frontend/run_on_host.h"
 #include "grovl/grovl.h"
-#include "platform/errors.h"
-#include "platform/frame.h"
 #include "platform/kamenicky.h"
-#include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
 
-constexpr int kStatusError = 1;
+constexpr const char* kProgramName = "scrview_demo_list";
 constexpr int kStatusUsage = 2;
 constexpr int16_t kEntryWidth = 15;
 
@@ -51,13 +44,6 @@ const char* const kComposers[] = {
     "Novák Jan",       "Hurník Ilja",     "Kabeláč M.",      "Slavický K.",      "Klusák Jan",
     "Benda František", "Černohorský B.",
 };
-
-std::unique_ptr<platform::Host> MakeHost(const frontend::HostOptions& options) {
-  if (options.display == frontend::Display::kHeadless) {
-    return std::make_unique<frontend::HeadlessHost>(options.script, options.start_ms);
-  }
-  return std::make_unique<frontend::SdlHost>(options.window);
-}
 
 std::string Fixed(const std::string& text, size_t width) {
   std::string fixed = text.substr(0, width);
@@ -95,8 +81,8 @@ std::string KeyName(const std::string& key) {
   return name;
 }
 
-// The demo itself, on the booted machine. Returns the exit status.
-int RunDemo(const std::string& command_tail, std::string& report) {
+// The demo itself, on the booted machine; `report` receives the outcome.
+void RunDemo(const std::string& command_tail, std::string& report) {
   platform::SetGraphicsMode();
   platform::ClearScreen();
   platform::FillRectangle(0, 0, 639, 349, 8);  // grey desktop under the window
@@ -133,10 +119,7 @@ int RunDemo(const std::string& command_tail, std::string& report) {
   if (chosen >= 1 && chosen <= count && key == "\r") {
     report += " name " + std::string(kComposers[chosen - 1]);
   }
-  return 0;
 }
-
-void Report(const std::string& message) { std::cerr << "scrview_demo_list: " << message << '\n'; }
 
 }  // namespace
 
@@ -145,50 +128,16 @@ int main(int argc, char** argv) {
   try {
     options = frontend::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const frontend::UsageError& error) {
-    Report(error.what());
+    frontend::ReportError(kProgramName, error.what());
     return kStatusUsage;
   }
   if (options.request != frontend::Request::kRun) {
     std::cout << (options.request == frontend::Request::kHelp ? kUsage : frontend::kVersionText);
     return 0;
   }
-  std::unique_ptr<platform::Host> host;
-  try {
-    host = MakeHost(options);
-  } catch (const std::exception& error) {
-    Report(error.what());
-    return kStatusError;
-  }
-  platform::MachineConfig config;
-  config.drives = options.drives;
-  config.command_tail = options.command_tail;
-  int status = kStatusError;
   std::string report;
-  try {
-    platform::Boot(*host, std::move(config));
-    status = RunDemo(options.command_tail, report);
-  } catch (const platform::ProgramEnd& end) {
-    if (!end.message.empty()) Report(end.message);
-    status = end.status;
-  } catch (const std::exception& error) {
-    Report(error.what());
-  }
-  if (options.screenshot_file && platform::HasMachine()) {
-    try {
-      platform::Frame frame;
-      platform::RenderFrame(platform::TheMachine(), frame);
-      frontend::WritePng(frame, *options.screenshot_file);
-    } catch (const std::exception& error) {
-      Report(error.what());
-      if (status == 0) status = kStatusError;
-    }
-  }
-  try {
-    platform::ShutdownMachine();
-  } catch (const std::exception& error) {
-    Report(error.what());
-    if (status == 0) status = kStatusError;
-  }
+  const int status =
+      frontend::RunOnHost(options, kProgramName, [&] { RunDemo(options.command_tail, report); });
   if (!report.empty()) std::cout << report << '\n';
   return status;
 }

@@ -1,0 +1,91 @@
+#include "frontend/run_on_host.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "frontend/headless_host.h"
+#include "frontend/png_writer.h"
+#include "frontend/sdl_host.h"
+#include "platform/errors.h"
+#include "platform/frame.h"
+#include "platform/machine.h"
+
+namespace frontend {
+namespace {
+
+constexpr int kStatusError = 1;
+
+std::unique_ptr<platform::Host> MakeHost(const HostOptions& options) {
+  if (options.display == Display::kHeadless) {
+    return std::make_unique<HeadlessHost>(options.script, options.start_ms);
+  }
+  return std::make_unique<SdlHost>(options.window);
+}
+
+// Runs the program to its end; the status it ends with.
+int RunProgram(const std::string& program_name, const std::function<void()>& program) {
+  try {
+    program();
+    return 0;
+  } catch (const platform::ProgramEnd& end) {
+    if (!end.message.empty()) ReportError(program_name, end.message);
+    return end.status;
+  } catch (const std::exception& error) {  // RuntimeError among them
+    ReportError(program_name, error.what());
+    return kStatusError;
+  }
+}
+
+// The screen as the program left it, before the display is restored.
+bool TakeScreenshot(const std::string& program_name, const std::string& file) {
+  try {
+    platform::Frame frame;
+    platform::RenderFrame(platform::TheMachine(), frame);
+    WritePng(frame, file);
+    return true;
+  } catch (const std::exception& error) {
+    ReportError(program_name, error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+void ReportError(const std::string& program_name, const std::string& message) {
+  std::cerr << program_name << ": " << message << '\n';
+}
+
+int RunOnHost(const HostOptions& options, const std::string& program_name,
+              const std::function<void()>& program) {
+  std::unique_ptr<platform::Host> host;
+  try {
+    host = MakeHost(options);
+  } catch (const std::exception& error) {
+    ReportError(program_name, error.what());
+    return kStatusError;
+  }
+  platform::MachineConfig config;
+  config.drives = options.drives;
+  config.command_tail = options.command_tail;
+  int status = kStatusError;
+  try {
+    platform::Boot(*host, std::move(config));
+    status = RunProgram(program_name, program);
+  } catch (const std::exception& error) {
+    ReportError(program_name, error.what());
+  }
+  if (options.screenshot_file && platform::HasMachine() &&
+      !TakeScreenshot(program_name, *options.screenshot_file) && status == 0) {
+    status = kStatusError;
+  }
+  try {
+    platform::ShutdownMachine();
+  } catch (const std::exception& error) {
+    ReportError(program_name, error.what());
+    if (status == 0) status = kStatusError;
+  }
+  return status;
+}
+
+}  // namespace frontend
