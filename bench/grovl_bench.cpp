@@ -4,21 +4,15 @@
 
 #include <string>
 
+#include "frontend/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
 
-class BenchHost : public platform::Host {
- public:
-  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
-  void Service(platform::Machine&, platform::PollKind, bool) override {}
-  void Tone(int, int) override {}
-};
-
 void BM_DrawTextLine(benchmark::State& state) {
-  BenchHost host;
+  frontend::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   std::string line;

@@ -2,7 +2,6 @@
 // palette into the frame that the window presents, beside a plain copy of a
 // frame of the same size.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,19 +10,13 @@
 #include <fstream>
 #include <vector>
 
+#include "frontend/still_host.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "scrfile/scrfile.h"
 
 namespace {
-
-class BenchHost : public platform::Host {
- public:
-  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
-  void Service(platform::Machine&, platform::PollKind, bool) override {}
-  void Tone(int, int) override {}
-};
 
 struct BenchMachine {
   BenchMachine() {
@@ -42,7 +35,7 @@ struct BenchMachine {
     platform::ShutdownMachine();
     std::filesystem::remove_all(dir);
   }
-  BenchHost host;
+  frontend::StillHost host;
   std::filesystem::path dir;
 };
 
@@ -87,8 +80,8 @@ void BM_HeadlessSinglePictureRun(benchmark::State& state) {
   BenchMachine machine;  // makes the picture
   const std::string program = std::string(SCRVIEW_BINARY_DIR) + "/viewer/scrview";
   const std::string drive = "C=" + machine.dir.string();
-  std::vector<std::string> args = {program, "--headless", "--drive", drive, "--keys", "Enter",
-                                   "PIC.SCR"};
+  std::vector<std::string> args = {program,  "--headless", "--drive", drive,
+                                   "--keys", "Enter",      "PIC.SCR"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "frontend/still_host.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kDirectories = 100;
-
-class BenchHost : public platform::Host {
- public:
-  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
-  void Service(platform::Machine&, platform::PollKind, bool) override {}
-  void Tone(int, int) override {}
-};
 
 // The host tree, made once for the whole program: C:\BIG holds the pictures.
 struct BigDirectory {
@@ -56,7 +50,7 @@ BigDirectory& Tree() {
   return tree;
 }
 
-BenchHost g_host;
+frontend::StillHost g_host;
 
 void BootOnTree() {
   platform::MachineConfig config;

@@ -5,21 +5,15 @@
 
 #include <string>
 
+#include "frontend/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
 
-class BenchHost : public platform::Host {
- public:
-  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
-  void Service(platform::Machine&, platform::PollKind, bool) override {}
-  void Tone(int, int) override {}
-};
-
 void BM_ListWindowRedraw(benchmark::State& state) {
-  BenchHost host;
+  frontend::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   // Entries of 76 bytes: markers in columns 2 and 79, indicators in 80.
@@ -45,7 +39,7 @@ void BM_ListWindowRedraw(benchmark::State& state) {
 BENCHMARK(BM_ListWindowRedraw);
 
 void BM_FullScreenFrame(benchmark::State& state) {
-  BenchHost host;
+  frontend::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   const int16_t foreground = 14, background = 1;

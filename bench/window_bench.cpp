@@ -55,15 +55,20 @@ struct WindowMachine {
   std::unique_ptr<frontend::SdlHost> host;
 };
 
-// One picture of the show: loaded, then half a second on the clock.
-void BM_SlideShowPictureStay(benchmark::State& state) {
-  std::unique_ptr<WindowMachine> machine;
+// The machine in a window, or none (and the benchmark skipped) without a display.
+std::unique_ptr<WindowMachine> OpenWindow(benchmark::State& state) {
   try {
-    machine = std::make_unique<WindowMachine>();
+    return std::make_unique<WindowMachine>();
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+// One picture of the show: loaded, then half a second on the clock.
+void BM_SlideShowPictureStay(benchmark::State& state) {
+  const auto machine = OpenWindow(state);
+  if (!machine) return;
   std::string header;
   double shortest = 1e9, longest = 0;
   int i = 0;
@@ -85,13 +90,8 @@ BENCHMARK(BM_SlideShowPictureStay)->UseManualTime()->Iterations(12)->Unit(benchm
 // Five seconds of a program polling an empty keyboard, as the viewer does
 // while a picture is shown.
 void BM_WaitingForAKey(benchmark::State& state) {
-  std::unique_ptr<WindowMachine> machine;
-  try {
-    machine = std::make_unique<WindowMachine>();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  const auto machine = OpenWindow(state);
+  if (!machine) return;
   std::string header;
   scrfile::LoadScreen("P0.SCR", header);
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/still_host.h"
 #include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -15,14 +16,6 @@
 #include "scrfile/scrfile.h"
 
 namespace {
-
-// No window, no keys: the samples are drawn without waiting.
-class QuietHost : public platform::Host {
- public:
-  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
-  void Service(platform::Machine&, platform::PollKind, bool) override {}
-  void Tone(int, int) override {}
-};
 
 void SelectPlanes(uint8_t mask) {
   platform::OutPort(0x3C4, 2);
@@ -121,7 +114,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = std::filesystem::absolute(argv[1]);
   std::filesystem::create_directories(dir);
-  QuietHost host;
+  frontend::StillHost host;
   platform::MachineConfig config;
   config.drives.push_back({'C', dir});
   config.host_cwd = dir;

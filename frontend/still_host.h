@@ -1,0 +1,17 @@
+#pragma once
+// The host of programs that draw without waiting (benchmarks, the sample
+// maker): a clock that stands at noon, no keys, no sound.
+#include <cstdint>
+
+#include "platform/host.h"
+
+namespace frontend {
+
+class StillHost : public platform::Host {
+ public:
+  int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
+  void Service(platform::Machine&, platform::PollKind, bool) override {}
+  void Tone(int, int) override {}
+};
+
+}  // namespace frontend
