@@ -46,9 +46,7 @@ const std::string kExtLeft("\0K", 2), kExtRight("\0M", 2);
 std::string Items(int count) {
   std::string entries;
   for (int i = 1; i <= count; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "ITEM%02d", i);
-    entries += name;
+    entries += "ITEM" + std::string(i < 10 ? "0" : "") + std::to_string(i % 100);
   }
   return entries;
 }
