@@ -8,10 +8,14 @@ namespace scrview_test {
 
 void TestHost::Service(platform::Machine& machine, platform::PollKind kind, bool) {
   ++now_ms_;
-  if (kind == platform::PollKind::kKeyboard && !keys_.empty() && !machine.KeyWaiting()) {
+  const bool keyboard = kind == platform::PollKind::kKeyboard;
+  const bool paused = typing_ == Typing::kPassOverPollAfterKey && previous_poll_took_key_;
+  if (keyboard && !keys_.empty() && !machine.KeyWaiting() && !paused) {
     machine.PushKey(keys_.front().first, keys_.front().second);
     keys_.pop_front();
   }
+  // This poll takes the key that waits now, if any.
+  previous_poll_took_key_ = keyboard && machine.KeyWaiting();
   if (keys_.empty() && ++idle_polls_ > poll_limit_) {
     throw std::runtime_error("test host: the program still polls after its keys are used up");
   }

@@ -11,6 +11,17 @@
 
 namespace scrview_test {
 
+// When a queued key may be typed.
+enum class Typing {
+  // at every keyboard poll that finds the ring empty;
+  kEveryEmptyPoll,
+  // as the headless runner of scrview types: not at the keyboard poll right
+  // after one that took a key (it may be a control emptying the buffer as it
+  // ends, which must not swallow the next key); a clock read between the two
+  // polls ends that pause.
+  kPassOverPollAfterKey,
+};
+
 class TestHost : public platform::Host {
  public:
   explicit TestHost(int64_t start_ms = 12 * 3600 * 1000) : now_ms_(start_ms) {}
@@ -26,6 +37,7 @@ class TestHost : public platform::Host {
   // Fails the test (throws) after this many polls with nothing left to type,
   // so a control that never ends cannot hang a test.
   void set_poll_limit(int64_t polls) { poll_limit_ = polls; }
+  void set_typing(Typing typing) { typing_ = typing; }
 
   int tones() const { return tones_; }
   int64_t now_ms() const { return now_ms_; }
@@ -37,6 +49,8 @@ class TestHost : public platform::Host {
   std::deque<std::pair<uint8_t, uint8_t>> keys_;
   int tones_ = 0;
   int64_t idle_polls_ = 0;
+  Typing typing_ = Typing::kEveryEmptyPoll;
+  bool previous_poll_took_key_ = false;
   int64_t poll_limit_ = 10'000'000;
 };
 
