@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "frontend/sdl_host.h"
+#include "grovl/grovl.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
 #include "platform/video.h"
@@ -102,6 +104,92 @@ void BM_WaitingForAKey(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WaitingForAKey)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Watches the window host: when a key reaches the keyboard ring, and when the
+// screen that the key changed is shown.
+class KeyLatencyHost : public platform::Host {
+ public:
+  explicit KeyLatencyHost(frontend::SdlHost& window) : window_(window) {}
+  int64_t TimeOfDayMs() override { return window_.TimeOfDayMs(); }
+  void Tone(int frequency_hz, int duration_ms) override { window_.Tone(frequency_hz, duration_ms); }
+  void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override {
+    const bool waiting_before = machine.KeyWaiting();
+    window_.Service(machine, kind, idle);
+    const auto now = Clock::now();
+    if (!waiting_before && machine.KeyWaiting()) {
+      key_arrived_ = now;
+      generation_at_key_ = machine.vga().generation();
+      measuring_ = true;
+    } else if (measuring_ && window_.presented_generation() > generation_at_key_) {
+      latencies_ms_.push_back(
+          std::chrono::duration<double, std::milli>(now - key_arrived_).count());
+      measuring_ = false;
+    }
+  }
+  std::vector<double> latencies_ms_;
+
+ private:
+  frontend::SdlHost& window_;
+  Clock::time_point key_arrived_{};
+  uint64_t generation_at_key_ = 0;
+  bool measuring_ = false;
+};
+
+void PushKeyEvent(SDL_Keycode sym, SDL_Scancode scan) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = scan;
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  SDL_PushEvent(&event);
+}
+
+// From a key reaching the machine to the list it moved shown in the window:
+// a list selector of 30 entries, Down pressed every 100 ms, then Esc.
+void BM_KeyToListOnScreen(benchmark::State& state) {
+  frontend::WindowOptions options;
+  options.sound = frontend::Sound::kMuted;
+  std::unique_ptr<frontend::SdlHost> window;
+  try {
+    window = std::make_unique<frontend::SdlHost>(options);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  KeyLatencyHost host(*window);
+  platform::Boot(host, platform::MachineConfig{});
+  platform::SetGraphicsMode();
+  std::string entries;
+  for (int i = 0; i < 30; ++i) entries += "entry " + std::to_string(10 + i) + "    ";
+  for (auto _ : state) {
+    std::thread typist([] {
+      for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PushKeyEvent(SDLK_DOWN, SDL_SCANCODE_DOWN);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      PushKeyEvent(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    });
+    const int16_t top = 3, left = 10, count = 30, width = 12, row_step = 1, column_step = 0;
+    int16_t rows = 10, position = 1;
+    std::string colours, marks;
+    grovl::ListSelect(top, left, count, rows, width, row_step, column_step, entries, position,
+                      colours, "e", "", marks);
+    typist.join();
+  }
+  double longest = 0, sum = 0;
+  for (double ms : host.latencies_ms_) {
+    longest = std::max(longest, ms);
+    sum += ms;
+  }
+  state.counters["keys"] = static_cast<double>(host.latencies_ms_.size());
+  const auto keys = static_cast<double>(host.latencies_ms_.size());
+  state.counters["mean_ms"] = keys == 0 ? 0 : sum / keys;
+  state.counters["longest_ms"] = longest;
+  platform::ShutdownMachine();
+}
+BENCHMARK(BM_KeyToListOnScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

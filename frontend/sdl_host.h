@@ -42,6 +42,9 @@ class SdlHost : public platform::Host {
   void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
   void Tone(int frequency_hz, int duration_ms) override;
 
+  // The display memory generation last shown in the window.
+  uint64_t presented_generation() const { return presented_generation_; }
+
  private:
   void HandleEvent(const SDL_Event& event, platform::Machine& machine);
   void HandleKeyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
