@@ -42,6 +42,7 @@ void PutCell(int row, int column, uint8_t character, int foreground, int backgro
       vga.plane(p)[offset] = static_cast<uint8_t>(fg | bg);
     }
   }
+  vga.ResetRegisters();  // as every drawing operation of the adapter leaves it
   vga.Touch();
 }
 
@@ -194,6 +195,7 @@ void ScrollTextBlock(ScrollDirection direction, int lines, int top, int left, in
     for (int row = bottom; row - lines >= top; --row) copy_row(row - lines, row);
     for (int row = top; row < top + lines; ++row) blank_row(row);
   }
+  if (graphics) vga.ResetRegisters();
   vga.Touch();
 }
 

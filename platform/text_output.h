@@ -3,7 +3,8 @@
 // a text position, a text window, text colours and printing, in both display
 // modes. The text mode keeps characters and attributes in the 80 x 25 cells
 // of B800; the graphics mode draws 8 x 14 cells into the planes (25 rows of
-// 14 pixel lines = 350). Rows and columns count from 1.
+// 14 pixel lines = 350). Rows and columns count from 1. Drawing in the
+// graphics mode leaves the adapter as the display operations do (video.h).
 #include <cstdint>
 #include <string>
 

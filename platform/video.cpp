@@ -63,8 +63,10 @@ void FillRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colou
 }
 
 int16_t ReadPixel(int16_t x, int16_t y) {
+  Vga& vga = Adapter();
+  vga.ResetRegisters();
   if (!OnScreen(x, y)) return -1;
-  return static_cast<int16_t>(Adapter().Pixel(x, y));
+  return static_cast<int16_t>(vga.Pixel(x, y));
 }
 
 std::string SavePixelBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -77,7 +79,8 @@ std::string SavePixelBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   block[1] = static_cast<char>(width >> 8);
   block[2] = static_cast<char>(height & 0xFF);
   block[3] = static_cast<char>(height >> 8);
-  const Vga& vga = Adapter();
+  Vga& vga = Adapter();
+  vga.ResetRegisters();
   size_t i = kBlockHeaderBytes;
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) block[i++] = static_cast<char>(vga.Pixel(x, y));

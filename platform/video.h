@@ -1,7 +1,8 @@
 #pragma once
 // The display operations of the BIOS and the language runtime: mode set,
-// clear, palette, filled rectangles, pixels and pixel blocks. Each leaves the
-// adapter in write mode 0 with bit mask 0xFF and all planes enabled.
+// clear, palette, filled rectangles, pixels and pixel blocks. Each that draws
+// or reads the screen leaves the adapter in write mode 0 with bit mask 0xFF
+// and all planes enabled, whatever the code before it left there.
 #include <cstdint>
 #include <string>
 

@@ -2,9 +2,13 @@
 // latches, read map select; and the palette's refusal of colours above 63.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "platform/registers.h"
+#include "platform/text_output.h"
 #include "platform/video.h"
 #include "tests/support/machine_fixture.h"
 
@@ -108,6 +112,37 @@ TEST_F(VgaTest, PixelBlockComesBackReplacing) {
   EXPECT_EQ(platform::ReadPixel(8, 20), 9);
   EXPECT_EQ(platform::ReadPixel(15, 21), 9);
   EXPECT_EQ(platform::ReadPixel(8, 22), 2);
+}
+
+// Code that writes display memory after a display operation relies on the
+// state the operation leaves: bit mask 0xFF and every plane enabled.
+TEST_F(VgaTest, DisplayOperationsLeaveFullBitMaskAndAllPlanes) {
+  const std::string block = platform::SavePixelBlock(0, 0, 7, 0);
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } operations[] = {
+      {"clear screen", [] { platform::ClearScreen(); }},
+      {"fill rectangle", [] { platform::FillRectangle(0, 0, 7, 7, 3); }},
+      {"read pixel", [] { platform::ReadPixel(5, 5); }},
+      {"save pixel block", [] { platform::SavePixelBlock(0, 0, 7, 7); }},
+      {"restore pixel block", [&block] { platform::RestorePixelBlock(8, 0, block); }},
+      {"print", [] { platform::Print("ab", platform::LineEnd::kNewLine); }},
+      {"BIOS scroll",
+       [] {
+         platform::Registers regs;
+         regs.ax = 0x0601;
+         regs.dx = 0x0A10;
+         platform::Interrupt(0x10, regs);
+       }},
+  };
+  for (const auto& op : operations) {
+    MapMask(0x02);
+    BitMask(0x0F);
+    op.call();
+    EXPECT_EQ(machine_->vga().bit_mask(), 0xFF) << op.name;
+    EXPECT_EQ(machine_->vga().map_mask(), 0x0F) << op.name;
+  }
 }
 
 TEST(EgaColour, BitsMapToTwoThirdsAndOneThirdIntensity) {
