@@ -70,11 +70,11 @@ void NextLine(TextState& s) {
 
 TextState& CurrentTextState() {
   TextState& s = TheMachine().State<TextState>();
-  const DisplayMode mode = TheMachine().vga().mode();
-  if (s.mode != mode) {
+  const Vga& vga = TheMachine().vga();
+  if (s.mode_set != vga.mode_sets()) {
     s = TextState{};
-    s.mode = mode;
-    if (mode == DisplayMode::kGraphics640x350) s.foreground = 15;
+    s.mode_set = vga.mode_sets();
+    if (vga.mode() == DisplayMode::kGraphics640x350) s.foreground = 15;
   }
   return s;
 }

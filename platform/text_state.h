@@ -1,6 +1,6 @@
 #pragma once
 // The state of the adapter's text output on this machine: position, window,
-// colours, cursor shape. Fresh on every boot and on every mode change.
+// colours, cursor shape. Fresh on every boot and after every mode set.
 #include <cstdint>
 
 #include "platform/vga.h"
@@ -8,7 +8,7 @@
 namespace platform {
 
 struct TextState {
-  DisplayMode mode = DisplayMode::kText80x25;  // the mode these values belong to
+  uint64_t mode_set = 0;  // the mode set these values belong to
   int row = 1;
   int column = 1;
   bool wrap_pending = false;  // a byte went into column 80; the next one goes to the next line
@@ -20,7 +20,7 @@ struct TextState {
   bool cursor_visible = true;
 };
 
-// The text state for the current display mode: a mode change since the last
+// The text state for the current display mode: a mode set since the last
 // use starts it afresh (home position, whole screen, the mode's colours).
 TextState& CurrentTextState();
 

@@ -81,6 +81,7 @@ void Vga::SetMode(DisplayMode mode) {
   read_map_ = 0;
   ResetRegisters();
   ++generation_;
+  ++mode_sets_;
 }
 
 void Vga::SetPaletteEntry(int attribute, uint8_t colour) {

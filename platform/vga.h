@@ -28,6 +28,8 @@ class Vga {
   // Mode set: registers to their mode-set state, default palette, planes cleared.
   void SetMode(DisplayMode mode);
   DisplayMode mode() const { return mode_; }
+  // Bumped by every mode set, also of the mode already in use.
+  uint64_t mode_sets() const { return mode_sets_; }
   // Leaves the registers as every display operation leaves them.
   void ResetRegisters();
 
@@ -61,6 +63,7 @@ class Vga {
   uint8_t bit_mask_ = 0xFF;
   uint8_t read_map_ = 0;
   uint64_t generation_ = 0;
+  uint64_t mode_sets_ = 0;
 };
 
 // The mode set's palette: attribute a shows this EGA colour.

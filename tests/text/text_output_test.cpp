@@ -248,6 +248,34 @@ TEST_F(TextOutputTest, TextModeFrameShowsCellsWithTheAdapterFont) {
   }
 }
 
+// The BIOS mode set homes the cursor, also when the mode is the one in use
+// or when the mode went away and came back since the text output was used.
+TEST_F(TextOutputTest, EveryModeSetStartsTheTextOutputAfresh) {
+  const struct {
+    const char* name;
+    void (*set_modes)();
+  } rows[] = {
+      {"text mode again", [] { platform::SetTextMode(); }},
+      {"graphics and back",
+       [] {
+         platform::SetGraphicsMode();
+         platform::SetTextMode();
+       }},
+  };
+  for (const auto& row : rows) {
+    platform::SetTextMode();
+    platform::SetTextWindow(4, 9);
+    platform::SetTextPosition(7, 7);
+    platform::SetTextColours(3, 3);
+    row.set_modes();
+    SCOPED_TRACE(row.name);
+    ExpectPosition(1, 1);
+    EXPECT_EQ(platform::TextForeground(), 7);
+    EXPECT_EQ(platform::TextBackground(), 0);
+    EXPECT_EQ(platform::TextWindowTop(), 1);
+  }
+}
+
 TEST_F(TextOutputTest, StateIsFreshOnEveryBoot) {
   platform::SetTextPosition(7, 7);
   platform::SetTextColours(3, 3);
