@@ -1,6 +1,8 @@
 #pragma once
 // The host side of the DOS drives: reading directory names and telling what
 // a host failure means to DOS.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,20 @@ const char* Message(DosError error);
 
 // Host path of `relative` (host names) under `root`.
 std::string JoinHostPath(const std::string& root, const std::vector<std::string>& relative);
+
+// What the directory listing itself tells of an entry's type; kUnknown when
+// only a look at the entry can tell (a symbolic link, a file system that keeps
+// no types in its directories).
+enum class ListedType : uint8_t { kUnknown, kDirectory, kFile, kOther };
+
+// A host directory as read just now: its entries with their DOS names, sorted
+// by host name, without "." and "..". The names are shared with earlier
+// readings that found exactly the same host names.
+struct DirectoryListing {
+  std::shared_ptr<const std::vector<NamedEntry>> entries;
+  std::vector<ListedType> types;  // entry for entry
+};
+DosError ListDirectory(const std::string& host_dir, DirectoryListing& listing);
 
 // The entries of a host directory with their DOS names, sorted by host name.
 // "." and ".." are not among them.

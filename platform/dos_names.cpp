@@ -85,21 +85,28 @@ std::string NormalizeComponent(std::string_view component) {
 
 std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
   std::sort(host_names.begin(), host_names.end());
-  std::vector<NamedEntry> entries(host_names.size());
-  std::vector<std::string> converted(host_names.size());
+  std::vector<NamedEntry> entries = NameSortedEntries(std::move(host_names));
+  // An entry left without a name (numbers used up) cannot be reached from DOS.
+  std::erase_if(entries, [](const NamedEntry& e) { return e.dos_name.empty(); });
+  return entries;
+}
+
+std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names) {
+  std::vector<NamedEntry> entries(sorted_host_names.size());
+  std::vector<std::string> converted(sorted_host_names.size());
   std::unordered_set<std::string> taken;
-  taken.reserve(host_names.size() * 2);
+  taken.reserve(sorted_host_names.size() * 2);
 
   // First the names that are 8.3 names already, so that no alias takes one.
-  for (size_t i = 0; i < host_names.size(); ++i) {
+  for (size_t i = 0; i < sorted_host_names.size(); ++i) {
     bool lossless = false;
-    converted[i] = ToKamenicky(host_names[i], lossless);
-    entries[i].host_name = std::move(host_names[i]);
-    const std::string upper = UpperAscii(converted[i]);
-    if (lossless) entries[i].long_name = upper;
+    converted[i] = ToKamenicky(sorted_host_names[i], lossless);
+    entries[i].host_name = std::move(sorted_host_names[i]);
+    std::string upper = UpperAscii(converted[i]);
     if (lossless && IsValidShortName(upper) && taken.insert(upper).second) {
       entries[i].dos_name = upper;
     }
+    if (lossless) entries[i].long_name = std::move(upper);
   }
 
   // Then NAME~N.EXT for the rest; the next number to try is kept per stem so
@@ -122,15 +129,33 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
       alias += suffix;
       if (!ext.empty()) alias += "." + ext;
       if (taken.insert(alias).second) {
-        entries[i].dos_name = alias;
+        entries[i].dos_name = std::move(alias);
         ++number;
         break;
       }
     }
   }
-  // An entry left without a name (numbers used up) cannot be reached from DOS.
-  std::erase_if(entries, [](const NamedEntry& e) { return e.dos_name.empty(); });
+  for (NamedEntry& e : entries) {
+    if (!e.dos_name.empty()) e.form = ShortNameForm(e.dos_name);
+  }
   return entries;
+}
+
+NameForm ShortNameForm(std::string_view dos_name) {
+  NameForm form;
+  form.fill(' ');
+  if (dos_name == "." || dos_name == "..") {
+    std::copy(dos_name.begin(), dos_name.end(), form.begin());
+    return form;
+  }
+  const size_t point = std::min(dos_name.find('.'), dos_name.size());
+  const size_t base_chars = std::min(point, kNameChars);
+  std::copy_n(dos_name.begin(), base_chars, form.begin());
+  if (point < dos_name.size()) {
+    const std::string_view ext = dos_name.substr(point + 1, kExtensionChars);
+    std::copy(ext.begin(), ext.end(), form.begin() + kNameChars);
+  }
+  return form;
 }
 
 std::optional<std::string> ElevenByteForm(std::string_view name) {
@@ -162,7 +187,7 @@ std::optional<std::string> ElevenByteForm(std::string_view name) {
   return out;
 }
 
-bool MatchesPattern(const std::string& pattern_form, const std::string& name_form) {
+bool MatchesPattern(std::string_view pattern_form, std::string_view name_form) {
   if (pattern_form.size() != name_form.size()) return false;
   for (size_t i = 0; i < pattern_form.size(); ++i) {
     if (pattern_form[i] != '?' && pattern_form[i] != name_form[i]) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // DOS 8.3 names for host directory entries, and DOS wildcard matching.
 // All names here are Kamenicky bytes.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,12 +24,16 @@ bool HasWildcards(std::string_view text);
 // ".." stay).
 std::string NormalizeComponent(std::string_view component);
 
+// A name in the 11-byte form in which DOS compares names (see ElevenByteForm).
+using NameForm = std::array<char, 11>;
+
 // One entry of a host directory with the names DOS knows it by.
 struct NamedEntry {
   std::string host_name;  // bytes as the host has them (UTF-8 as a rule)
   std::string dos_name;   // the 8.3 name or NAME~N.EXT alias, upper case
   std::string long_name;  // the host name in Kamenicky, upper case; empty when not all of
                           // it has a Kamenicky letter
+  NameForm form{};        // dos_name in the 11-byte form, for matching search patterns
 };
 
 // DOS names for the names of one directory. The host names are sorted bytewise
@@ -36,6 +41,9 @@ struct NamedEntry {
 // are 8.3 names already keep them (the first of two that differ only in case
 // wins), every other one gets the lowest free NAME~N.EXT in that order.
 std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names);
+// The same for host names already in that order, entry for entry: one that no
+// name is left for (alias numbers used up) keeps an empty dos_name.
+std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names);
 
 // The 11-byte form in which DOS compares names: the name part padded with
 // blanks to 8, the extension to 3; in a pattern `*` fills the rest of its part
@@ -43,6 +51,8 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names);
 // second point.
 std::optional<std::string> ElevenByteForm(std::string_view name);
 // `?` in the pattern matches any byte, the padding blanks included.
-bool MatchesPattern(const std::string& pattern_form, const std::string& name_form);
+bool MatchesPattern(std::string_view pattern_form, std::string_view name_form);
+// The 11-byte form of a DOS name that has one (an 8.3 name, ".", "..").
+NameForm ShortNameForm(std::string_view dos_name);
 
 }  // namespace platform::dos

@@ -1,7 +1,9 @@
 // Searches read the directory from the host when they start and keep the
-// entries found in the machine's DOS state under a search id; the transfer
-// area holds the id and the position, as DOS keeps its own search state in the
-// first 21 bytes. No host resource stays open between calls.
+// entries whose names match in the machine's DOS state under a search id; the
+// transfer area holds the id and the position, as DOS keeps its own search
+// state in the first 21 bytes. An entry's size, time and attributes are asked
+// of the host when the search comes to it. No host resource stays open
+// between calls.
 #include "platform/dos_search.h"
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dos_path.h"
@@ -39,9 +42,23 @@ void PokeAt(FarPtr base, uint16_t offset, uint8_t value) {
   TheMachine().Poke(FarPtr{base.segment, static_cast<uint16_t>(base.offset + offset)}, value);
 }
 
-void PokeWordAt(FarPtr base, uint16_t offset, uint16_t value) {
-  PokeAt(base, offset, static_cast<uint8_t>(value));
-  PokeAt(base, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+void PutWord(uint8_t* at, uint16_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Bytes into the transfer area: one copy where it is ordinary memory in one
+// piece (as it is for every program in practice), else byte by byte.
+void WriteBytes(FarPtr base, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+  constexpr uint32_t kAdapterStart = 0xA0000;
+  const uint32_t start_offset = uint32_t{base.offset} + offset;
+  const uint32_t linear = (uint32_t{base.segment} << 4) + start_offset;
+  Machine& m = TheMachine();
+  if (start_offset + count <= 0x10000 && linear + count <= kAdapterStart) {
+    std::memcpy(m.RawMemory() + linear, bytes, count);
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i) PokeAt(base, static_cast<uint16_t>(offset + i), bytes[i]);
 }
 
 uint16_t PeekWordAt(FarPtr base, uint16_t offset) {
@@ -50,11 +67,6 @@ uint16_t PeekWordAt(FarPtr base, uint16_t offset) {
     return m.Peek(FarPtr{base.segment, static_cast<uint16_t>(base.offset + o)});
   };
   return static_cast<uint16_t>(at(offset) | at(static_cast<uint16_t>(offset + 1)) << 8);
-}
-
-void WriteNextIndex(FarPtr dta, uint32_t index) {
-  PokeWordAt(dta, kDtaNextIndex, static_cast<uint16_t>(index));
-  PokeWordAt(dta, kDtaNextIndex + 2, static_cast<uint16_t>(index >> 16));
 }
 
 void Succeed(Registers& regs) {
@@ -67,81 +79,167 @@ void Refuse(Registers& regs, uint16_t code) {
   regs.flags |= kCarryFlag;
 }
 
-void WriteFound(FarPtr dta, const FoundEntry& entry) {
-  PokeAt(dta, kDtaAttribute, entry.attribute);
-  PokeWordAt(dta, kDtaTime, entry.time);
-  PokeWordAt(dta, kDtaDate, entry.date);
-  PokeWordAt(dta, kDtaSize, static_cast<uint16_t>(entry.size));
-  PokeWordAt(dta, kDtaSize + 2, static_cast<uint16_t>(entry.size >> 16));
-  for (uint16_t i = 0; i < kDtaNameBytes; ++i) {
-    const uint8_t c = i < entry.name.size() ? static_cast<uint8_t>(entry.name[i]) : 0;
-    PokeAt(dta, static_cast<uint16_t>(kDtaName + i), c);
-  }
+// The entry and the position of the next one, bytes 13-42 but the search id.
+void WriteFound(FarPtr dta, const FoundEntry& entry, uint32_t next_index) {
+  uint8_t block[kDtaName + kDtaNameBytes - kDtaNextIndex]{};
+  const auto at = [&block](uint16_t offset) { return block + (offset - kDtaNextIndex); };
+  PutWord(at(kDtaNextIndex), static_cast<uint16_t>(next_index));
+  PutWord(at(kDtaNextIndex + 2), static_cast<uint16_t>(next_index >> 16));
+  WriteBytes(dta, kDtaNextIndex, block, 4);
+  *at(kDtaAttribute) = entry.attribute;
+  PutWord(at(kDtaTime), entry.time);
+  PutWord(at(kDtaDate), entry.date);
+  PutWord(at(kDtaSize), static_cast<uint16_t>(entry.size));
+  PutWord(at(kDtaSize + 2), static_cast<uint16_t>(entry.size >> 16));
+  std::memcpy(at(kDtaName), entry.name.data(), std::min<size_t>(entry.name.size(), kDtaNameBytes));
+  WriteBytes(dta, kDtaAttribute, at(kDtaAttribute), kDtaName + kDtaNameBytes - kDtaAttribute);
 }
 
-void DosStamp(time_t when, FoundEntry& entry) {
-  tm local{};
-  if (localtime_r(&when, &local) == nullptr || local.tm_year < 80) {
-    entry.time = 0;
-    entry.date = 1 << 5 | 1;  // 1 January 1980, DOS's first day
-    return;
+// DOS time and date of host times; the entries of a directory share a few
+// times, so the last one converted is kept (for one batch of look-ups).
+class Stamper {
+ public:
+  void Stamp(time_t when, FoundEntry& entry) {
+    if (!known_ || when != when_) {
+      Convert(when);
+      known_ = true;
+      when_ = when;
+    }
+    entry.time = time_;
+    entry.date = date_;
   }
-  const int year = std::min(local.tm_year - 80, 127);
-  entry.time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  entry.date = static_cast<uint16_t>(year << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-}
+
+ private:
+  void Convert(time_t when) {
+    tm local{};
+    if (localtime_r(&when, &local) == nullptr || local.tm_year < 80) {
+      time_ = 0;
+      date_ = 1 << 5 | 1;  // 1 January 1980, DOS's first day
+      return;
+    }
+    const int year = std::min(local.tm_year - 80, 127);
+    time_ = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    date_ = static_cast<uint16_t>(year << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+  }
+
+  bool known_ = false;
+  time_t when_ = 0;
+  uint16_t time_ = 0;
+  uint16_t date_ = 0;
+};
 
 bool Writable(int dir_fd, const std::string& name, const struct stat& st, uid_t our_uid) {
   if (st.st_uid == our_uid) return (st.st_mode & S_IWUSR) != 0;
   return faccessat(dir_fd, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The entries of `path` that match `pattern` and pass `mask`, in host-name order,
-// "." and ".." first in a directory below the root.
-DosError Collect(const ResolvedPath& path, const std::string& pattern, uint8_t mask,
-                 std::vector<FoundEntry>& found) {
-  std::vector<NamedEntry> entries;
-  DosError error = ReadDirectory(path.host_dir, entries);
+bool IsDotfile(const std::string& host_name) {
+  return host_name.front() == '.' && host_name != "." && host_name != "..";
+}
+
+// An entry a search with `mask` skips, judged by its attributes.
+bool Skipped(uint8_t attribute, uint8_t mask) {
+  return (attribute & kSelectiveAttributes & ~mask) != 0;
+}
+
+const NamedEntry& DotEntry(bool parent) {
+  static const NamedEntry dot{".", ".", ".", ShortNameForm(".")};
+  static const NamedEntry dot_dot{"..", "..", "..", ShortNameForm("..")};
+  return parent ? dot_dot : dot;
+}
+
+// The entries of `path` whose names match `pattern` and whose listed type
+// `mask` may let pass, in host-name order, "." and ".." first in a directory
+// below the root. Nothing is looked at on the host yet.
+DosError StartSearch(const ResolvedPath& path, const std::string& pattern, uint8_t mask,
+                     SearchResults& search) {
+  DirectoryListing listing;
+  const DosError error = ListDirectory(path.host_dir, listing);
   if (error != DosError::kNone) {
     if (error == DosError::kFileNotFound) {
       return path.dirs.empty() ? DosError::kNotReady : DosError::kPathNotFound;
     }
     return error;
   }
-  const int dir_fd = ::open(path.host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return FromErrno(errno);
-
-  const uid_t our_uid = geteuid();
-  const auto consider = [&](const std::string& dos_name, const std::string& host_name) {
-    const auto form = ElevenByteForm(dos_name);
-    if (!form || !MatchesPattern(pattern, *form)) return;
-    struct stat st {};
-    if (fstatat(dir_fd, host_name.c_str(), &st, 0) != 0) return;  // gone, or a dangling link
-    FoundEntry entry;
-    entry.name = dos_name;
-    if (S_ISDIR(st.st_mode)) {
-      entry.attribute = kAttrDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-      entry.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-      if (!Writable(dir_fd, host_name, st, our_uid)) entry.attribute |= kAttrReadOnly;
-    } else {
-      return;  // pipes, sockets and devices of the host are not shown
+  search.host_dir = path.host_dir;
+  search.mask = mask;
+  search.pending.reserve(listing.entries->size() + 2);
+  const auto consider = [&](const NamedEntry& names, ListedType type) {
+    for (size_t i = 0; i < names.form.size(); ++i) {
+      if (pattern[i] != '?' && pattern[i] != names.form[i]) return;
     }
-    if (host_name.front() == '.' && host_name != "." && host_name != "..") {
-      entry.attribute |= kAttrHidden;
-    }
-    if ((entry.attribute & kSelectiveAttributes & ~mask) != 0) return;
-    DosStamp(st.st_mtime, entry);
-    found.push_back(std::move(entry));
+    if (type == ListedType::kOther) return;  // pipes, sockets and devices of the host
+    uint8_t attribute = IsDotfile(names.host_name) ? kAttrHidden : 0;
+    if (type == ListedType::kDirectory) attribute |= kAttrDirectory;
+    if (type != ListedType::kUnknown && Skipped(attribute, mask)) return;
+    search.pending.push_back(PendingEntry{&names, type});
   };
-
   if (!path.dirs.empty()) {
-    consider(".", ".");
-    consider("..", "..");
+    consider(DotEntry(false), ListedType::kDirectory);
+    consider(DotEntry(true), ListedType::kDirectory);
   }
-  for (const NamedEntry& e : entries) consider(e.dos_name, e.host_name);
-  ::close(dir_fd);
+  const std::vector<NamedEntry>& entries = *listing.entries;
+  for (size_t i = 0; i < entries.size(); ++i) consider(entries[i], listing.types[i]);
+  search.listing = std::move(listing.entries);
   return DosError::kNone;
+}
+
+// What the host tells of a pending entry now; false when it is gone or is no
+// longer an entry that the search finds.
+bool LookAt(int dir_fd, const PendingEntry& pending, uint8_t mask, uid_t our_uid, Stamper& stamper,
+            FoundEntry& entry) {
+  const std::string& host_name = pending.names->host_name;
+  struct stat st {};
+  if (fstatat(dir_fd, host_name.c_str(), &st, 0) != 0) return false;  // gone, or a dangling link
+  entry.name = pending.names->dos_name;
+  entry.attribute = IsDotfile(host_name) ? kAttrHidden : 0;
+  if (S_ISDIR(st.st_mode)) {
+    entry.attribute |= kAttrDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    entry.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+    if (!Writable(dir_fd, host_name, st, our_uid)) entry.attribute |= kAttrReadOnly;
+  } else {
+    return false;
+  }
+  if (Skipped(entry.attribute, mask)) return false;
+  stamper.Stamp(st.st_mtime, entry);
+  return true;
+}
+
+// Looks at pending entries on the host until the entry at `index` is ready or
+// none is left; false when none is. The directory is open only during the
+// call. Entries are looked at in batches that grow as the search goes on, so
+// that a search that ends early looks at little.
+bool Ready(SearchResults& search, size_t index) {
+  constexpr size_t kFirstBatch = 8;
+  constexpr size_t kLargestBatch = 512;
+  if (index < search.entries.size()) return true;
+  if (search.next_pending == search.pending.size()) return false;
+  const int dir_fd = ::open(search.host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) {  // the directory went away: so did its entries
+    search.next_pending = search.pending.size();
+    return false;
+  }
+  const uid_t our_uid = geteuid();
+  Stamper stamper;
+  if (search.entries.empty()) search.entries.reserve(search.pending.size());
+  const size_t batch = std::clamp(search.entries.size(), kFirstBatch, kLargestBatch);
+  size_t looked_at = 0;
+  while (search.next_pending < search.pending.size() &&
+         (index >= search.entries.size() || looked_at < batch)) {
+    FoundEntry entry;
+    if (LookAt(dir_fd, search.pending[search.next_pending], search.mask, our_uid, stamper, entry)) {
+      search.entries.push_back(std::move(entry));
+    }
+    ++search.next_pending;
+    ++looked_at;
+  }
+  ::close(dir_fd);
+  if (search.next_pending == search.pending.size()) {  // all looked at: the names are done with
+    search.pending = {};
+    search.listing.reset();
+  }
+  return index < search.entries.size();
 }
 
 void ReportFailure(Registers& regs, DosError error) {
@@ -172,7 +270,8 @@ bool NamesNulDevice(const std::string& name) {
 void FindFirst(Registers& regs) {
   DosState& state = Dos();
   const FarPtr dta = state.TransferArea();
-  PokeWordAt(dta, kDtaSearchId, 0);  // a failed find first ends the search before it
+  const uint8_t no_search[2]{};
+  WriteBytes(dta, kDtaSearchId, no_search, 2);  // a failed find first ends the search before it
   const std::string search_path =
       TheMachine().ReadAsciiz(FarPtr{regs.ds, regs.dx}, kMaxSearchPathBytes);
   const auto mask = static_cast<uint8_t>(regs.cx);
@@ -185,41 +284,39 @@ void FindFirst(Registers& regs) {
   const auto pattern = ElevenByteForm(name);
   if (name.empty() || !pattern) return Refuse(regs, kErrorFileNotFound);
 
-  std::vector<FoundEntry> found;
+  SearchResults search;
   if (NamesNulDevice(name) && !HasWildcards(name)) {
     FoundEntry nul;
     nul.name = "NUL";
     nul.attribute = kAttrDevice;
-    DosStamp(time(nullptr), nul);
-    found.push_back(nul);
+    Stamper().Stamp(time(nullptr), nul);
+    search.entries.push_back(nul);
   } else if (mask != kAttrVolumeLabel) {  // a label search finds the label alone; there is none
-    const DosError collect_error = Collect(path, *pattern, mask, found);
-    if (collect_error != DosError::kNone) return ReportFailure(regs, collect_error);
+    const DosError start_error = StartSearch(path, *pattern, mask, search);
+    if (start_error != DosError::kNone) return ReportFailure(regs, start_error);
   }
-  if (found.empty()) return Refuse(regs, kErrorNoMoreFiles);
+  if (!Ready(search, 0)) return Refuse(regs, kErrorNoMoreFiles);
 
-  PokeAt(dta, kDtaDrive, static_cast<uint8_t>(path.drive->letter - 'A' + 1));
-  for (uint16_t i = 0; i < 11; ++i) {
-    PokeAt(dta, static_cast<uint16_t>(kDtaPattern + i), static_cast<uint8_t>((*pattern)[i]));
-  }
-  PokeAt(dta, kDtaSearchMask, mask);
-  WriteFound(dta, found.front());
-  WriteNextIndex(dta, 1);
-  PokeWordAt(dta, kDtaSearchId, state.AddSearch(std::move(found)));
+  uint8_t head[kDtaNextIndex]{};
+  head[kDtaDrive] = static_cast<uint8_t>(path.drive->letter - 'A' + 1);
+  std::memcpy(head + kDtaPattern, pattern->data(), 11);
+  head[kDtaSearchMask] = mask;
+  WriteBytes(dta, kDtaDrive, head, sizeof head);
+  WriteFound(dta, search.entries.front(), 1);
+  uint8_t id[2]{};
+  PutWord(id, state.AddSearch(std::move(search)).id);
+  WriteBytes(dta, kDtaSearchId, id, 2);
   Succeed(regs);
 }
 
 void FindNext(Registers& regs) {
   DosState& state = Dos();
   const FarPtr dta = state.TransferArea();
-  const SearchResults* search = state.FindSearch(PeekWordAt(dta, kDtaSearchId));
+  SearchResults* search = state.FindSearch(PeekWordAt(dta, kDtaSearchId));
   const uint32_t index =
       PeekWordAt(dta, kDtaNextIndex) | uint32_t{PeekWordAt(dta, kDtaNextIndex + 2)} << 16;
-  if (search == nullptr || index >= search->entries.size()) {
-    return Refuse(regs, kErrorNoMoreFiles);
-  }
-  WriteFound(dta, search->entries[index]);
-  WriteNextIndex(dta, index + 1);
+  if (search == nullptr || !Ready(*search, index)) return Refuse(regs, kErrorNoMoreFiles);
+  WriteFound(dta, search->entries[index], index + 1);
   Succeed(regs);
 }
 

@@ -8,29 +8,37 @@ namespace {
 // The default transfer area of a DOS program is the 128 bytes at PSP:0080.
 constexpr uint32_t kDefaultTransferAreaBytes = 128;
 
+// The state of the machine running now, kept at hand: every DOS call needs
+// it, and the machine finds a module's state by its type's name. Cleared when
+// that state goes with its machine.
+DosState* g_current = nullptr;
+
 }  // namespace
 
 DosState::DosState(Machine& machine) : machine_(machine), drives_(machine.config()) {}
 
-DosState::~DosState() { CloseAll(); }
+DosState::~DosState() {
+  CloseAll();
+  if (g_current == this) g_current = nullptr;
+}
 
 FarPtr DosState::TransferArea() {
   if (!dta_set_) SetTransferArea(machine_.AllocStatic(kDefaultTransferAreaBytes));
   return dta_;
 }
 
-uint16_t DosState::AddSearch(std::vector<FoundEntry> entries) {
-  const uint16_t id = next_search_id_;
+SearchResults& DosState::AddSearch(SearchResults search) {
+  search.id = next_search_id_;
   next_search_id_ = static_cast<uint16_t>(next_search_id_ + 1);
   if (next_search_id_ == 0) next_search_id_ = 1;
-  searches_.push_back(SearchResults{id, std::move(entries)});
+  searches_.push_back(std::move(search));
   if (searches_.size() > kKeptSearches) searches_.pop_front();
-  return id;
+  return searches_.back();
 }
 
-const SearchResults* DosState::FindSearch(uint16_t id) const {
+SearchResults* DosState::FindSearch(uint16_t id) {
   if (id == 0) return nullptr;
-  for (const SearchResults& s : searches_) {
+  for (SearchResults& s : searches_) {
     if (s.id == id) return &s;
   }
   return nullptr;
@@ -43,6 +51,12 @@ void DosState::CloseAll() {
   }
 }
 
-DosState& Dos() { return TheMachine().State<DosState>(); }
+DosState& Dos() {
+  Machine& machine = TheMachine();
+  if (g_current == nullptr || &g_current->machine() != &machine) {
+    g_current = &machine.State<DosState>();
+  }
+  return *g_current;
+}
 
 }  // namespace platform::dos

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_drives.h"
+#include "platform/dos_host.h"
 #include "platform/far_ptr.h"
 #include "platform/machine.h"
 
@@ -29,10 +30,23 @@ struct FoundEntry {
   uint32_t size = 0;
 };
 
-// The entries of one search, read from the host when the search started.
+// An entry whose name matched when its search started; what else DOS tells
+// of it (size, time, attributes) the host tells when the search comes to it.
+struct PendingEntry {
+  const NamedEntry* names = nullptr;  // in the search's listing, or "." or ".."
+  ListedType type = ListedType::kUnknown;
+};
+
+// One search: the directory read from the host when it started, the entries
+// of it that match, and those of them looked at on the host so far.
 struct SearchResults {
   uint16_t id = 0;
-  std::vector<FoundEntry> entries;
+  std::string host_dir;
+  uint8_t mask = 0;
+  std::shared_ptr<const std::vector<NamedEntry>> listing;
+  std::vector<PendingEntry> pending;
+  size_t next_pending = 0;
+  std::vector<FoundEntry> entries;  // ready for the transfer area, in order
 };
 
 inline constexpr int kMaxFileNumber = 255;
@@ -53,10 +67,10 @@ class DosState {
   FarPtr TransferArea();
   void SetTransferArea(FarPtr area) { dta_ = area, dta_set_ = true; }
 
-  // Keeps the results of a new search and gives its id (never 0).
-  uint16_t AddSearch(std::vector<FoundEntry> entries);
-  // nullptr when the id is unknown or its results were dropped.
-  const SearchResults* FindSearch(uint16_t id) const;
+  // Keeps a new search and gives its id (never 0).
+  SearchResults& AddSearch(SearchResults search);
+  // nullptr when the id is unknown or its search was dropped.
+  SearchResults* FindSearch(uint16_t id);
 
   void CloseAll();
 
