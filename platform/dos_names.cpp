@@ -1,6 +1,8 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,18 +17,38 @@ constexpr size_t kExtensionChars = 3;
 constexpr size_t kAliasBaseChars = 6;
 constexpr int kMaxAliasNumber = 999999;
 
-// The host name in Kamenicky; `lossless` is false when a character had to be replaced.
-std::string ToKamenicky(const std::string& host_name, bool& lossless) {
+// The host name in Kamenicky, ASCII letters in upper case; `lossless` is
+// false when a character had to be replaced by '_'.
+std::string UpperKamenicky(const std::string& host_name, bool& lossless) {
   constexpr char kMissing = '\x01';  // no Kamenicky name char, so it is visible below
-  std::string text = Utf8ToKamenicky(host_name, kMissing);
+  const bool ascii = std::all_of(host_name.begin(), host_name.end(),
+                                 [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  std::string text = ascii ? host_name : Utf8ToKamenicky(host_name, kMissing);
   lossless = true;
   for (char& c : text) {
     if (static_cast<uint8_t>(c) < 0x20) {
       c = '_';
       lossless = false;
+    } else if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
     }
   }
   return text;
+}
+
+// NAME~N.EXT, the name part cut so that the whole fits in 8 characters.
+std::string AliasName(const std::string& base, int number, const std::string& ext) {
+  char digits[8];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  const auto digit_count = static_cast<size_t>(end - digits);
+  std::string alias(base, 0, std::min(base.size(), kNameChars - 1 - digit_count));
+  alias.push_back('~');
+  alias.append(digits, digit_count);
+  if (!ext.empty()) {
+    alias.push_back('.');
+    alias += ext;
+  }
+  return alias;
 }
 
 // Characters for an alias: points and blanks dropped, others that DOS refuses become '_'.
@@ -93,43 +115,44 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
 
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names) {
   std::vector<NamedEntry> entries(sorted_host_names.size());
-  std::vector<std::string> converted(sorted_host_names.size());
+  // The Kamenicky text of the names that lost characters (they have no long name).
+  std::vector<std::string> lossy_text(sorted_host_names.size());
   std::unordered_set<std::string> taken;
   taken.reserve(sorted_host_names.size() * 2);
 
   // First the names that are 8.3 names already, so that no alias takes one.
   for (size_t i = 0; i < sorted_host_names.size(); ++i) {
+    NamedEntry& entry = entries[i];
+    entry.host_name = std::move(sorted_host_names[i]);
     bool lossless = false;
-    converted[i] = ToKamenicky(sorted_host_names[i], lossless);
-    entries[i].host_name = std::move(sorted_host_names[i]);
-    std::string upper = UpperAscii(converted[i]);
+    std::string upper = UpperKamenicky(entry.host_name, lossless);
     if (lossless && IsValidShortName(upper) && taken.insert(upper).second) {
-      entries[i].dos_name = upper;
+      entry.dos_name = upper;
     }
-    if (lossless) entries[i].long_name = std::move(upper);
+    (lossless ? entry.long_name : lossy_text[i]) = std::move(upper);
   }
 
   // Then NAME~N.EXT for the rest; the next number to try is kept per stem so
   // that a directory of many similar names stays linear.
   std::unordered_map<std::string, int> next_number;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].dos_name.empty()) continue;
-    std::string_view text = converted[i];
+    NamedEntry& entry = entries[i];
+    if (!entry.dos_name.empty()) continue;
+    std::string_view text = entry.long_name.empty() ? lossy_text[i] : entry.long_name;
     while (!text.empty() && text.front() == '.') text.remove_prefix(1);
     const size_t point = text.rfind('.');
     std::string base = AliasPart(text.substr(0, point), kAliasBaseChars);
     const std::string ext =
         point == std::string_view::npos ? "" : AliasPart(text.substr(point + 1), kExtensionChars);
-    if (base.empty()) base = "_";
-    const std::string stem = base + "." + ext;
-    int& number = next_number.try_emplace(stem, 1).first->second;
+    if (base.empty()) base.push_back('_');
+    std::string stem = base;
+    stem.push_back('.');
+    stem += ext;
+    int& number = next_number.try_emplace(std::move(stem), 1).first->second;
     for (; number <= kMaxAliasNumber; ++number) {
-      const std::string suffix = "~" + std::to_string(number);
-      std::string alias = base.substr(0, std::min(base.size(), kNameChars - suffix.size()));
-      alias += suffix;
-      if (!ext.empty()) alias += "." + ext;
+      std::string alias = AliasName(base, number, ext);
       if (taken.insert(alias).second) {
-        entries[i].dos_name = std::move(alias);
+        entry.dos_name = std::move(alias);
         ++number;
         break;
       }
