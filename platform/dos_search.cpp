@@ -79,7 +79,7 @@ void Refuse(Registers& regs, uint16_t code) {
   regs.flags |= kCarryFlag;
 }
 
-// The entry and the position of the next one, bytes 13-42 but the search id.
+// The position of the next entry (bytes 13-16) and the entry (21-42).
 void WriteFound(FarPtr dta, const FoundEntry& entry, uint32_t next_index) {
   uint8_t block[kDtaName + kDtaNameBytes - kDtaNextIndex]{};
   const auto at = [&block](uint16_t offset) { return block + (offset - kDtaNextIndex); };
