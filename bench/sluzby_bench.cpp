@@ -13,7 +13,7 @@
 #include "frontend/still_host.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
-#include "platform/registers.h"
+#include "sluzby/dos_calls.h"
 #include "sluzby/sluzby.h"
 
 namespace {
@@ -88,34 +88,17 @@ BENCHMARK(BM_DirListFreshBoot)->Unit(benchmark::kMillisecond);
 // BM_DirList is the module's own work (blanking, cleaning, sorting).
 void BM_FindFirstNextOnly(benchmark::State& state) {
   BootOnTree();
-  const platform::FarPtr record = platform::AllocStatic(44);
-  const platform::FarPtr spec = platform::AllocStatic(65);
-  auto pass = [&](const std::string& text, uint16_t attributes) {
-    for (size_t i = 0; i <= text.size(); ++i) {
-      platform::Poke({spec.segment, static_cast<uint16_t>(i)},
-                     i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-    }
-    platform::Registers regs;
-    regs.ax = 0x4E00;
-    regs.cx = attributes;
-    regs.ds = spec.segment;
-    regs.dx = spec.offset;
-    platform::Interrupt(0x21, regs);
-    int found = regs.ax == 0 ? 1 : 0;
-    while (regs.ax == 0) {
-      regs = {};
-      regs.ax = 0x4F00;
-      platform::Interrupt(0x21, regs);
-      found += regs.ax == 0 ? 1 : 0;
+  auto pass = [](const std::string& text, uint16_t attributes) {
+    sluzby::WriteSpec(text);
+    int found = 0;
+    for (uint16_t result = sluzby::FindFirst(attributes); result == 0;
+         result = sluzby::FindNext()) {
+      ++found;
     }
     return found;
   };
   for (auto _ : state) {
-    platform::Registers regs;
-    regs.ax = 0x1A00;
-    regs.ds = record.segment;
-    regs.dx = record.offset;
-    platform::Interrupt(0x21, regs);
+    sluzby::SetTransferArea(sluzby::Blocks().search_record);
     benchmark::DoNotOptimize(pass("C:\\BIG\\*.*", 0x10) + pass("C:\\BIG\\*.scr", 0x07));
   }
   platform::ShutdownMachine();
