@@ -35,10 +35,10 @@ DosBlocks& Blocks();
 
 // INT 21h 1Ah: the search record becomes the disk transfer area.
 void SetTransferArea(platform::FarPtr area);
-// Writes text and a 0 byte into the specification block. False (nothing
+// Writes text and a 0 byte into the search pattern block. False (nothing
 // written) when the text is longer than the block allows.
 bool WriteSpec(const std::string& text);
-// INT 21h 4Eh with the specification block; AX after the call.
+// INT 21h 4Eh with the search pattern block; AX after the call.
 uint16_t FindFirst(uint16_t attributes);
 // INT 21h 4Fh; AX after the call.
 uint16_t FindNext();
