@@ -45,13 +45,6 @@ std::string TrimTrailingBlanks(std::string text) {
   return text;
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool IsBareDrive(const std::string& directory) {
   return directory.size() == 2 && directory[1] == ':';
 }
@@ -116,7 +109,7 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
   const char search_letter = style.find('u') != std::string::npos ? 'u' : 'q';
   const std::string exit_keys = kLeft + kRight;
 
-  directory = UpperCase(TrimTrailingBlanks(directory));
+  directory = sluzby::AsciiUpper(TrimTrailingBlanks(directory));
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
   if (directory.empty()) platform::IllegalFunctionCall();
   mask = TrimTrailingBlanks(mask);
@@ -192,7 +185,7 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
     }
   }
   if (last_key == kEsc) return "";
-  return directory + "\\" + UpperCase(TrimTrailingBlanks(chosen_name));
+  return directory + "\\" + sluzby::AsciiUpper(TrimTrailingBlanks(chosen_name));
 }
 
 }  // namespace grovl

@@ -7,6 +7,7 @@
 #include "grovl/grovl.h"
 #include "grovl/growing_frames.h"
 #include "platform/bios.h"
+#include "sluzby/ascii_case.h"
 
 namespace grovl {
 namespace {
@@ -60,18 +61,12 @@ void DrawShadow(const FrameBox& box, int16_t foreground) {
   TextAt(std::string(width, ' '), box.bottom + 1, box.left + 2, foreground, kShadowBackground);
 }
 
-void LowerCase(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
 }  // namespace
 
 void DrawFrame(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right,
                const int16_t& foreground, const int16_t& background, std::string& options,
                std::string& characters) {
-  LowerCase(options);
+  options = sluzby::AsciiLower(options);
   if (bottom <= top) bottom = static_cast<int16_t>(top + 1);
   if (right <= left) right = static_cast<int16_t>(left + 1);
   const FrameBox final_box{top, left, bottom, right};

@@ -1,19 +1,14 @@
 #include "grovl/exit_keys.h"
 
-namespace grovl {
+#include "sluzby/ascii_case.h"
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
+namespace grovl {
 
 bool IsExitKey(const std::string& key, const std::string& exit_keys) {
   if (key.empty()) return false;
   // Only one-byte keys are folded: a scan code such as 73h (Ctrl+Left) would
   // otherwise read as 53h (Del).
-  const std::string wanted = key.size() == 1 ? AsciiUpper(key) : key;
+  const std::string wanted = key.size() == 1 ? sluzby::AsciiUpper(key) : key;
   // Every place counts, not only the first: "\0KK" holds Left and K.
   for (size_t at = exit_keys.find(wanted); at != std::string::npos;
        at = exit_keys.find(wanted, at + 1)) {

@@ -6,9 +6,6 @@
 
 namespace grovl {
 
-// The ASCII letters a-z turned into A-Z; every other byte unchanged.
-std::string AsciiUpper(std::string text);
-
 // Whether `key` is one of `exit_keys`. An ordinary key counts in upper case
 // (exit letters are written in upper case); an extended key counts exactly,
 // its scan code being no letter. A match must start the string or follow a

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/text_output.h"
+#include "sluzby/ascii_case.h"
 
 namespace grovl {
 namespace {
@@ -60,8 +61,6 @@ int FloorModulo(int value, int modulus) {
   return r < 0 ? r + modulus : r;
 }
 
-char UpperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // One call of the selector: the window, the highlight, the search and the
 // way the call ended.
 class Selector {
@@ -76,7 +75,7 @@ class Selector {
         row_step_(row_step),
         column_step_(column_step),
         entries_(entries),
-        options_(AsciiLower(options)),
+        options_(sluzby::AsciiLower(options)),
         jump_ends_(options.find('Q') != std::string::npos),
         plain_final_(options.find('O') != std::string::npos),
         exit_keys_(exit_keys),
@@ -90,13 +89,6 @@ class Selector {
   int Run(int& visible_rows, int16_t& position);
 
  private:
-  static std::string AsciiLower(std::string text) {
-    for (char& c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-  }
-
   bool Has(char option) const { return options_.find(option) != std::string::npos; }
   int16_t Colour(Slot slot) const { return colours_[static_cast<size_t>(slot - 1)]; }
   int RowOf(int k) const { return top_row_ + k * row_step_; }
@@ -293,12 +285,12 @@ void Selector::ActOnOrdinaryKey(char code) {
 }
 
 void Selector::JumpToFirstCharacter(char code) {
-  const char wanted = UpperByte(code);
+  const char wanted = sluzby::AsciiUpper(code);
   for (int step = 1; step <= count_; ++step) {
     const int index = (current_ + step) % count_;
     const std::string entry = Entry(index);
     const size_t first = entry.find_first_not_of(kBlank);
-    if (first == std::string::npos || UpperByte(entry[first]) != wanted) continue;
+    if (first == std::string::npos || sluzby::AsciiUpper(entry[first]) != wanted) continue;
     DrawNormal(current_);
     current_ = index;
     ScrollToCurrent();
@@ -313,14 +305,14 @@ void Selector::JumpToFirstCharacter(char code) {
 int Selector::FindPrefix(const std::string& prefix, int first_offset) const {
   for (int step = 0; step < count_; ++step) {
     const int index = (current_ + first_offset + step) % count_;
-    if (AsciiUpper(Entry(index).substr(0, prefix.size())) == prefix) return index;
+    if (sluzby::AsciiUpper(Entry(index).substr(0, prefix.size())) == prefix) return index;
   }
   return -1;
 }
 
 void Selector::SearchStep(char code) {
   const int typed = static_cast<int>(search_.size());
-  const std::string candidate = search_ + UpperByte(code);
+  const std::string candidate = search_ + sluzby::AsciiUpper(code);
   const int found = FindPrefix(candidate, 0);
   if (found >= 0) {
     MoveTo(found);

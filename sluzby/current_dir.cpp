@@ -1,16 +1,11 @@
 #include "platform/bios.h"
 #include "platform/registers.h"
+#include "sluzby/ascii_case.h"
 #include "sluzby/dos_calls.h"
 #include "sluzby/drives.h"
 
 namespace sluzby {
 namespace {
-
-void UpperCase(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
 
 uint8_t CurrentDrive() {
   platform::Registers regs;
@@ -44,7 +39,7 @@ std::string DosCurrentDirectory(uint8_t drive_number) {
 }  // namespace
 
 std::string CurrentDir(std::string& drive) {
-  UpperCase(drive);
+  drive = AsciiUpper(drive);
   std::string prefix;
   uint8_t drive_number = 0;  // DOS's default drive
   if (drive.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "sluzby/ascii_case.h"
 #include "sluzby/dos_calls.h"
 
 namespace sluzby {
@@ -38,9 +39,7 @@ NameField CleanedNameField(const uint8_t* record) {
 }
 
 void LowerCase(NameField& field) {
-  for (char& c : field) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : field) c = AsciiLower(c);
 }
 
 enum class Pass { kDirectories, kFiles };

@@ -1,5 +1,7 @@
 #include "viewer/command_tail.h"
 
+#include "sluzby/ascii_case.h"
+
 namespace viewer {
 
 std::string NormaliseCommandTail(const std::string& tail) {
@@ -7,9 +9,7 @@ std::string NormaliseCommandTail(const std::string& tail) {
   size_t i = 0;
   while (i < tail.size() && tail[i] == ' ') ++i;
   for (; i < tail.size() && tail[i] != '\r' && tail[i] != '\0'; ++i) {
-    char c = tail[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    argument.push_back(c);
+    argument.push_back(sluzby::AsciiUpper(tail[i]));
   }
   return argument;
 }
