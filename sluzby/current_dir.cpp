@@ -1,4 +1,4 @@
-#include "platform/bios.h"
+#include "platform/machine.h"
 #include "platform/registers.h"
 #include "sluzby/ascii_case.h"
 #include "sluzby/dos_calls.h"
@@ -17,23 +17,16 @@ uint8_t CurrentDrive() {
 // DOS's current directory of drive_number (0 current, 1 A:), without drive
 // and leading "\"; "" at the root and when DOS rejects the drive.
 std::string DosCurrentDirectory(uint8_t drive_number) {
+  platform::Machine& machine = platform::TheMachine();
   const platform::FarPtr buffer = Blocks().directory_buffer;
-  for (uint16_t i = 0; i < kDirectoryBufferBytes; ++i) {
-    platform::Poke({buffer.segment, static_cast<uint16_t>(buffer.offset + i)}, 0);
-  }
+  machine.WriteBlock(buffer, std::string(kDirectoryBufferBytes, '\0'));
   platform::Registers regs;
   regs.ax = 0x4700;
   regs.dx = drive_number;
   regs.ds = buffer.segment;
   regs.si = buffer.offset;
   platform::Interrupt(0x21, regs);
-  std::string text;
-  for (uint16_t i = 0; i < kDirectoryBufferBytes; ++i) {
-    const uint8_t c = platform::Peek({buffer.segment, static_cast<uint16_t>(buffer.offset + i)});
-    if (c == 0) break;
-    text.push_back(static_cast<char>(c));
-  }
-  return text;
+  return machine.ReadAsciiz(buffer, kDirectoryBufferBytes);
 }
 
 }  // namespace

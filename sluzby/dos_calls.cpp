@@ -1,6 +1,5 @@
 #include "sluzby/dos_calls.h"
 
-#include "platform/bios.h"
 #include "platform/registers.h"
 
 namespace sluzby {
@@ -22,12 +21,7 @@ void SetTransferArea(platform::FarPtr area) {
 
 bool WriteSpec(const std::string& text) {
   if (text.size() > kMaxSpecChars) return false;
-  const platform::FarPtr spec = Blocks().spec;
-  for (size_t i = 0; i < text.size(); ++i) {
-    platform::Poke({spec.segment, static_cast<uint16_t>(spec.offset + i)},
-                   static_cast<uint8_t>(text[i]));
-  }
-  platform::Poke({spec.segment, static_cast<uint16_t>(spec.offset + text.size())}, 0);
+  platform::TheMachine().WriteBlock(Blocks().spec, text + '\0');
   return true;
 }
 
