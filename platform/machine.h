@@ -86,9 +86,6 @@ class Machine {
   uint32_t Ticks();
   void Tone();
 
-  // Counts a poll that found nothing new; the host may sleep after a few.
-  void NoteActivity() { idle_polls_ = 0; }
-
   // Run-long state of a module, created on first use and gone with the machine.
   template <class T>
   T& State() {
