@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/scrconv/file_io.h"
-#include "tools/scrconv/image_decoder.h"
-#include "tools/scrconv/image_to_scr.h"
-#include "tools/scrconv/png_encoder.h"
-#include "tools/scrconv/scr_codec.h"
+#include "convert/file_io.h"
+#include "convert/image_decoder.h"
+#include "convert/image_to_scr.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/machine.h"
 #include "sluzby/exec_instruction.h"
 #include "tests/cpu/recorded_cases.h"

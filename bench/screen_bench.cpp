@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/machine.h"
 #include "platform/video/frame.h"
 #include "platform/video/video.h"

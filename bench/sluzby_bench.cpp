@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
 #include "sluzby/dos_calls.h"

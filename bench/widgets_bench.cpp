@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
 #include "platform/video/video.h"

@@ -4,8 +4,8 @@
 
 #include "platform/video/frame.h"
 #include "platform/video/vga.h"
-#include "tools/scrconv/png_encoder.h"
-#include "tools/scrconv/scr_codec.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
 
 namespace frontend {
 namespace {

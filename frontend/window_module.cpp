@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/module_loader.h"
+#include "convert/module_loader.h"
 
 namespace frontend {
 namespace {

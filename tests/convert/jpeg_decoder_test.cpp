@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "tests/support/machine_fixture.h"
-#include "tools/scrconv/image_decoder.h"
-#include "tools/scrconv/image_to_scr.h"
+#include "convert/image_decoder.h"
+#include "convert/image_to_scr.h"
 
 namespace scrview_test {
 namespace {

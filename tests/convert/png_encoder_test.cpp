@@ -1,4 +1,4 @@
-#include "tools/scrconv/png_encoder.h"
+#include "convert/png_encoder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,7 +7,7 @@
 
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
-#include "tools/scrconv/file_error.h"
+#include "convert/file_error.h"
 
 namespace convert {
 namespace {

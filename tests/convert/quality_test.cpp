@@ -13,11 +13,11 @@
 
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
-#include "tools/scrconv/image_decoder.h"
-#include "tools/scrconv/image_to_scr.h"
-#include "tools/scrconv/png_encoder.h"
-#include "tools/scrconv/scr_codec.h"
-#include "tools/scrconv/screen_fit.h"
+#include "convert/image_decoder.h"
+#include "convert/image_to_scr.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
+#include "convert/screen_fit.h"
 
 namespace scrview_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
-#include "tools/scrconv/png_encoder.h"
+#include "convert/png_encoder.h"
 
 namespace scrview_test {
 namespace {

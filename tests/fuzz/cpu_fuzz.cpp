@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/cpu/cpu.h"
 #include "platform/errors.h"
 #include "platform/machine.h"

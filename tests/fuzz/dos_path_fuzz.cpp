@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"

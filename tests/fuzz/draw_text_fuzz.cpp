@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
 #include "platform/video/video.h"

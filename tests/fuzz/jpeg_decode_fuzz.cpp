@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/scrconv/image_to_scr.h"
-#include "tools/scrconv/jpeg_decoder.h"
+#include "convert/image_to_scr.h"
+#include "convert/jpeg_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

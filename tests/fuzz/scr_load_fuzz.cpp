@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/video.h"

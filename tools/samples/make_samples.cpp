@@ -14,15 +14,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/still_host.h"
+#include "platform/still_host.h"
 #include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
-#include "tools/scrconv/png_encoder.h"
-#include "tools/scrconv/scr_codec.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/scrconv/conversions.h"
+#include "convert/conversions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tools/scrconv/dither.h"
+#include "convert/dither.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "tools/scrconv/scr_codec.h"
+#include "convert/scr_codec.h"
 
 namespace convert {
 namespace {

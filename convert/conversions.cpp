@@ -1,4 +1,4 @@
-#include "tools/scrconv/conversions.h"
+#include "convert/conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "scrfile/scrfile.h"
-#include "tools/scrconv/file_error.h"
-#include "tools/scrconv/file_io.h"
-#include "tools/scrconv/png_encoder.h"
-#include "tools/scrconv/scr_codec.h"
-#include "tools/scrconv/scr_views.h"
+#include "convert/file_error.h"
+#include "convert/file_io.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
+#include "convert/scr_views.h"
 
 namespace convert {
 namespace {

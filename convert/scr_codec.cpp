@@ -1,4 +1,4 @@
-#include "tools/scrconv/scr_codec.h"
+#include "convert/scr_codec.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/scrconv/colour.h"
+#include "convert/colour.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/scrconv/images.h"
+#include "convert/images.h"
 
 namespace convert {
 

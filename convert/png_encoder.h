@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/scrconv/images.h"
+#include "convert/images.h"
 
 namespace convert {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/scrconv/image_decoder.h"
+#include "convert/image_decoder.h"
 
 namespace convert {
 

@@ -4,8 +4,8 @@
 // the nearest pixel.
 #include <vector>
 
-#include "tools/scrconv/colour.h"
-#include "tools/scrconv/images.h"
+#include "convert/colour.h"
+#include "convert/images.h"
 
 namespace convert {
 

@@ -1,9 +1,9 @@
-#include "tools/scrconv/screen_fit.h"
+#include "convert/screen_fit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/scrconv/scr_codec.h"
+#include "convert/scr_codec.h"
 
 namespace convert {
 

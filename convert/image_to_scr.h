@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/scrconv/dither.h"
-#include "tools/scrconv/image_decoder.h"
+#include "convert/dither.h"
+#include "convert/image_decoder.h"
 
 namespace convert {
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <string_view>
 
-#include "tools/scrconv/image_module.h"
-#include "tools/scrconv/sdl_image_decoder.h"
+#include "convert/image_module.h"
+#include "convert/sdl_image_decoder.h"
 
 extern "C" __attribute__((visibility("default"))) bool scrconv_decode_image(
     int version, const char* bytes, size_t size, const char* kind, convert::DecodedImage* image,

@@ -1,10 +1,10 @@
-#include "tools/scrconv/image_decoder.h"
+#include "convert/image_decoder.h"
 
 #include <stdexcept>
 
-#include "frontend/module_loader.h"
-#include "tools/scrconv/image_module.h"
-#include "tools/scrconv/jpeg_decoder.h"
+#include "convert/module_loader.h"
+#include "convert/image_module.h"
+#include "convert/jpeg_decoder.h"
 
 namespace convert {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/scrconv/scr_views.h"
+#include "convert/scr_views.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/scrconv/jpeg_decoder.h"
+#include "convert/jpeg_decoder.h"
 
 #include <bit>
 #include <csetjmp>

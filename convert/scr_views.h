@@ -1,8 +1,8 @@
 #pragma once
 // The ways an SCR picture is written out: whole-pixel copies, the 4:3 screen
 // as a monitor shows it, and thumbnails.
-#include "tools/scrconv/images.h"
-#include "tools/scrconv/resample.h"
+#include "convert/images.h"
+#include "convert/resample.h"
 
 namespace convert {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/scrconv/image_decoder.h"
+#include "convert/image_decoder.h"
 
 namespace convert {
 

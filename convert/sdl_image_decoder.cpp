@@ -1,4 +1,4 @@
-#include "tools/scrconv/sdl_image_decoder.h"
+#include "convert/sdl_image_decoder.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

@@ -1,4 +1,4 @@
-#include "tools/scrconv/resample.h"
+#include "convert/resample.h"
 
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC

@@ -2,7 +2,7 @@
 // Fitting a picture of square pixels into the 640 x 350 screen, whose pixels
 // a 4:3 monitor shows taller than wide: a 4:3 picture fills every pixel,
 // other shapes are centred between bars.
-#include "tools/scrconv/resample.h"
+#include "convert/resample.h"
 
 namespace convert {
 

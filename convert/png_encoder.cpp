@@ -1,4 +1,4 @@
-#include "tools/scrconv/png_encoder.h"
+#include "convert/png_encoder.h"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "tools/scrconv/file_io.h"
+#include "convert/file_io.h"
 
 namespace convert {
 namespace {

@@ -5,7 +5,7 @@
 // first time another image is decoded.
 #include <cstddef>
 
-#include "tools/scrconv/image_decoder.h"
+#include "convert/image_decoder.h"
 
 namespace convert {
 

@@ -1,10 +1,10 @@
-#include "tools/scrconv/palette_choice.h"
+#include "convert/palette_choice.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "tools/scrconv/scr_codec.h"
+#include "convert/scr_codec.h"
 
 namespace convert {
 namespace {

@@ -1,10 +1,10 @@
-#include "tools/scrconv/image_to_scr.h"
+#include "convert/image_to_scr.h"
 
 #include <algorithm>
 
 #include "platform/video/vga.h"
-#include "tools/scrconv/palette_choice.h"
-#include "tools/scrconv/scr_codec.h"
+#include "convert/palette_choice.h"
+#include "convert/scr_codec.h"
 
 namespace convert {
 namespace {

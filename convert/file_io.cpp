@@ -1,4 +1,4 @@
-#include "tools/scrconv/file_io.h"
+#include "convert/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "tools/scrconv/file_error.h"
+#include "convert/file_error.h"
 
 namespace convert {
 namespace {

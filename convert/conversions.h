@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/scrconv/image_to_scr.h"
+#include "convert/image_to_scr.h"
 
 namespace convert {
 

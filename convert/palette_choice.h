@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/scrconv/screen_fit.h"
+#include "convert/screen_fit.h"
 
 namespace convert {
 
