@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "platform/still_host.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "sluzby/exec_instruction.h"
 #include "tests/cpu/recorded_cases.h"
 
 namespace {
 
 void BM_ExecInstruction(benchmark::State& state) {
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   int16_t op1 = 0x1234, op2 = 0x0F0F, result = 0, flags = 0;
   const std::string mnemonic = "cwd";                          // the last entry: the longest search
@@ -28,7 +28,7 @@ void BM_ExecInstruction(benchmark::State& state) {
 BENCHMARK(BM_ExecInstruction);
 
 void BM_RecordedSet(benchmark::State& state) {
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::Machine& machine = platform::Boot(host, platform::MachineConfig{});
   const auto cases =
       scrview_test::LoadRecordedCases(SCRVIEW_SOURCE_DIR "/tests/data/x86/cases-8086.txt");

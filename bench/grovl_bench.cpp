@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "platform/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/video.h"
 
 namespace {
 
 void BM_DrawTextLine(benchmark::State& state) {
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   std::string line;

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/still_host.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/frame.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
@@ -35,7 +35,7 @@ struct BenchMachine {
     platform::ShutdownMachine();
     std::filesystem::remove_all(dir);
   }
-  frontend::StillHost host;
+  platform::StillHost host;
   std::filesystem::path dir;
 };
 

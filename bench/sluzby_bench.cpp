@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/still_host.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "sluzby/dos_calls.h"
 #include "sluzby/sluzby.h"
 
@@ -50,7 +50,7 @@ BigDirectory& Tree() {
   return tree;
 }
 
-frontend::StillHost g_host;
+platform::StillHost g_host;
 
 void BootOnTree() {
   platform::MachineConfig config;

@@ -7,15 +7,15 @@
 #include <chrono>
 #include <string>
 
-#include "platform/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/video.h"
 
 namespace {
 
 void BM_ListWindowRedraw(benchmark::State& state) {
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   // Entries of 76 bytes: markers in columns 2 and 79, indicators in 80.
@@ -41,7 +41,7 @@ void BM_ListWindowRedraw(benchmark::State& state) {
 BENCHMARK(BM_ListWindowRedraw);
 
 void BM_FullScreenFrame(benchmark::State& state) {
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   const int16_t foreground = 14, background = 1;

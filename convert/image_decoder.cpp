@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "convert/module_loader.h"
 #include "convert/image_module.h"
 #include "convert/jpeg_decoder.h"
+#include "convert/module_loader.h"
 
 namespace convert {
 namespace {
@@ -18,8 +18,8 @@ constexpr size_t kErrorBytes = 512;
 ImageEntry LoadImageEntry() {
   try {
     return reinterpret_cast<ImageEntry>(
-        frontend::LoadModuleEntry(kImageModuleFile, kImageEntryName, "the image module",
-                                  "SCR pictures and JPEG files convert without it"));
+        LoadModuleEntry(kImageModuleFile, kImageEntryName, "the image module",
+                        "SCR pictures and JPEG files convert without it"));
   } catch (const std::runtime_error& error) {
     CannotDecode(error.what());
   }

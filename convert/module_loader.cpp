@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace frontend {
+namespace convert {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,4 +52,4 @@ void* LoadModuleEntry(const std::string& file_name, const std::string& entry_nam
                            (without.empty() ? "" : " (" + without + ")"));
 }
 
-}  // namespace frontend
+}  // namespace convert

@@ -4,7 +4,7 @@
 // when it needs them, so that the other runs start without those libraries.
 #include <string>
 
-namespace frontend {
+namespace convert {
 
 // The entry point `entry_name` of the module `file_name`, loaded from beside
 // the running program, else from the installed module directory; the module
@@ -15,4 +15,4 @@ namespace frontend {
 void* LoadModuleEntry(const std::string& file_name, const std::string& entry_name,
                       const std::string& what, const std::string& without);
 
-}  // namespace frontend
+}  // namespace convert

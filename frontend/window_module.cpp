@@ -12,7 +12,7 @@ constexpr size_t kErrorBytes = 512;
 
 WindowEntry LoadEntry() {
   try {
-    return reinterpret_cast<WindowEntry>(LoadModuleEntry(
+    return reinterpret_cast<WindowEntry>(convert::LoadModuleEntry(
         kWindowModuleFile, kWindowEntryName, "the window module", "--headless runs without it"));
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string("cannot open the window: ") + error.what());

@@ -5,13 +5,13 @@
 
 #include "platform/host.h"
 
-namespace frontend {
+namespace platform {
 
-class StillHost : public platform::Host {
+class StillHost : public Host {
  public:
   int64_t TimeOfDayMs() override { return 12 * 3600 * 1000; }
-  void Service(platform::Machine&, platform::PollKind, bool) override {}
+  void Service(Machine&, PollKind, bool) override {}
   void Tone(int, int) override {}
 };
 
-}  // namespace frontend
+}  // namespace platform

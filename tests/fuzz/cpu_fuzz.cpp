@@ -5,17 +5,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/still_host.h"
 #include "platform/cpu/cpu.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/vga.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kRegisterBytes = 24;  // eight general, four segment registers
   constexpr uint64_t kMaxSteps = 10000;
   if (size < kRegisterBytes) return 0;
-  static frontend::StillHost host;
+  static platform::StillHost host;
   // A machine without services: an INT reaches no DOS and no host file.
   platform::Machine& machine = platform::Install(std::make_unique<platform::Machine>(
       host, platform::MachineConfig{}, std::make_unique<platform::Vga>()));

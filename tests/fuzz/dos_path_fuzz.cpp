@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/still_host.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
+#include "platform/still_host.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void Probe(platform::Machine& machine, const std::string& dos_path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static frontend::StillHost host;
+  static platform::StillHost host;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> tree, paths;
   for (size_t start = 0; start < input.size() && tree.size() + paths.size() < kMaxLines;) {

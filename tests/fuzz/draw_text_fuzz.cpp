@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/still_host.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/video.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  static frontend::StillHost host;
+  static platform::StillHost host;
   platform::Boot(host, platform::MachineConfig{});
   platform::SetGraphicsMode();
   const int16_t foreground = data[0], background = data[1];

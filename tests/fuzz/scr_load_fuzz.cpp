@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/still_host.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static frontend::StillHost host;
+  static platform::StillHost host;
   static const std::filesystem::path dir = [] {
     // This worker's own directory: parallel workers never share files.
     auto d =

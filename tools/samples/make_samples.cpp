@@ -14,15 +14,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/still_host.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
 #include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "platform/still_host.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
-#include "convert/png_encoder.h"
-#include "convert/scr_codec.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ int MakeIcon(const std::string& size_text, const std::filesystem::path& file) {
                  size_text.c_str());
     return 2;
   }
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::MachineConfig config;
   platform::Boot(host, config);
   int status = 0;
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = std::filesystem::absolute(argv[1]);
   std::filesystem::create_directories(dir);
-  frontend::StillHost host;
+  platform::StillHost host;
   platform::MachineConfig config;
   config.drives.push_back({'C', dir});
   config.host_cwd = dir;
