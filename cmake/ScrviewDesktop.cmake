@@ -8,7 +8,8 @@ set(SCRVIEW_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/scrview)
 find_program(SCDOC_EXECUTABLE scdoc)
 find_program(GZIP_EXECUTABLE gzip)
 
-# Man pages: docs/man/NAME.1.scd becomes NAME.1.gz in the build tree.
+# Man pages: docs/man/NAME.1.scd becomes NAME.1.gz in the build tree, with
+# plain letters for the Czech ones where a terminal cannot show them.
 function(_scrview_man_pages out)
   set(pages)
   if(NOT SCDOC_EXECUTABLE OR NOT GZIP_EXECUTABLE)
@@ -16,14 +17,15 @@ function(_scrview_man_pages out)
     set(${out} "" PARENT_SCOPE)
     return()
   endif()
+  set(plain_letters ${PROJECT_SOURCE_DIR}/docs/man/plain_letters.roff)
   foreach(name IN LISTS ARGN)
     set(source ${PROJECT_SOURCE_DIR}/docs/man/${name}.1.scd)
     set(page ${PROJECT_BINARY_DIR}/man/${name}.1.gz)
     add_custom_command(OUTPUT ${page}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-      COMMAND sh -c "\"$0\" < \"$1\" | \"$2\" -9n > \"$3\"" ${SCDOC_EXECUTABLE} ${source}
-              ${GZIP_EXECUTABLE} ${page}
-      DEPENDS ${source}
+      COMMAND sh -c "\"$0\" < \"$1\" | sed \"1r $4\" | \"$2\" -9n > \"$3\""
+              ${SCDOC_EXECUTABLE} ${source} ${GZIP_EXECUTABLE} ${page} ${plain_letters}
+      DEPENDS ${source} ${plain_letters}
       COMMENT "Writing the man page ${name}(1)"
       VERBATIM)
     list(APPEND pages ${page})

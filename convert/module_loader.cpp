@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -12,34 +13,51 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where modules are looked for, in order: beside the running program (the
-// build tree, or a program moved together with its modules), then the
-// installed module directory. Always absolute, so that neither the working
-// directory nor the library search path can put another module in its place.
+// build tree, or a program moved together with its modules), then the module
+// directory of the tree that the program is installed in, found from the
+// program's own place so that a tree installed at any prefix, or moved, finds
+// its own modules; last the module directory of the configured prefix, for
+// programs of one's own built against the installed libraries. Always
+// absolute, so that neither the working directory nor the library search path
+// can put another module in its place.
 std::vector<fs::path> ModuleDirectories() {
   std::vector<fs::path> dirs;
+  const auto add = [&dirs](const fs::path& dir) {
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+  };
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error && program.is_absolute()) dirs.push_back(program.parent_path());
-#ifdef SCRVIEW_MODULE_DIR
-  if (dirs.empty() || dirs.front() != fs::path(SCRVIEW_MODULE_DIR)) {
-    dirs.emplace_back(SCRVIEW_MODULE_DIR);
+  if (!error && program.is_absolute()) {
+    add(program.parent_path());
+#ifdef SCRVIEW_MODULE_DIR_FROM_BINDIR
+    add((program.parent_path() / SCRVIEW_MODULE_DIR_FROM_BINDIR).lexically_normal());
+#endif
   }
+#ifdef SCRVIEW_MODULE_DIR
+  add(fs::path(SCRVIEW_MODULE_DIR).lexically_normal());
 #endif
   return dirs;
+}
+
+// "A", "A and B", "A, B and C".
+std::string JoinedPlaces(const std::vector<fs::path>& dirs) {
+  std::string joined;
+  for (size_t i = 0; i < dirs.size(); ++i) {
+    if (i > 0) joined += i + 1 == dirs.size() ? " and " : ", ";
+    joined += dirs[i].string();
+  }
+  return joined;
 }
 
 }  // namespace
 
 void* LoadModuleEntry(const std::string& file_name, const std::string& entry_name,
                       const std::string& what, const std::string& without) {
-  std::string looked_in;
-  for (const fs::path& dir : ModuleDirectories()) {
+  const std::vector<fs::path> dirs = ModuleDirectories();
+  for (const fs::path& dir : dirs) {
     const fs::path file = dir / file_name;
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
-      looked_in += (looked_in.empty() ? "" : " and ") + dir.string();
-      continue;
-    }
+    if (!fs::is_regular_file(file, error)) continue;
     // Never closed: SDL keeps threads and handlers.
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) throw std::runtime_error(what + " does not load: " + dlerror());
@@ -48,7 +66,7 @@ void* LoadModuleEntry(const std::string& file_name, const std::string& entry_nam
       throw std::runtime_error(file.string() + " is not " + what + " of scrview");
     return entry;
   }
-  throw std::runtime_error(what + " " + file_name + " is missing from " + looked_in +
+  throw std::runtime_error(what + " " + file_name + " is missing from " + JoinedPlaces(dirs) +
                            (without.empty() ? "" : " (" + without + ")"));
 }
 

@@ -4,17 +4,16 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang-format libsdl2-image-dev libjpeg-dev libstb-dev)
-# The man pages are written with scdoc; the checks of the installed tree use
-# these small tools (each check is skipped without its tool).
-packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db)
-# scripts/package.sh: CPack's DEB generator uses dpkg-shlibdeps and dpkg-buildflags.
-if [ "${SCRVIEW_WITH_PACKAGE:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(dpkg-dev); fi
-# CI checks the package with lintian, which is large.
-if [ "${CI:-}" = true ]; then packages+=(lintian); fi
-# Optional extras for CI: a virtual X server for the window checks.
-if [ "${SCRVIEW_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# The man pages are written with scdoc and checked with man and groff; the
+# checks of the installed tree use these small tools.
+packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db groff-base)
+# The Debian package (scripts/package.sh and its test): CPack's DEB generator
+# uses dpkg-shlibdeps, dpkg-buildflags and file; the test checks it with lintian.
+packages+=(dpkg-dev file lintian)
+# A virtual X server, for the test that opens the window of an installed tree.
+packages+=(xvfb xauth x11-utils)
 if [ "${SCRVIEW_WITH_FONTSRC:-0}" = 1 ]; then packages+=(xfonts-terminus); fi
-# and clang with libFuzzer's runtime for the fuzz entries, which CI runs.
+# Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
 if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -3,12 +3,13 @@
 # a build for the prefix /usr with Debian's build and hardening flags, in a
 # build directory of its own, packed by CPack's DEB generator from the same
 # install rules as `cmake --install`. Prints the package's path. Arguments
-# are passed on to cmake's configuration.
+# are passed on to cmake's configuration; CMAKE_BUILD_PARALLEL_LEVEL limits
+# the build's jobs (all cores by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out_dir=${BUILD_DIR:-$top/build}
 build_dir=${PACKAGE_BUILD_DIR:-$out_dir/package}
-SCRVIEW_WITH_PACKAGE=1 "$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh"
 mkdir -p "$out_dir"
 log=$build_dir.log
 
@@ -16,7 +17,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # Without -g: the package ships no debugging information.
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS | sed -E 's/(^| )-g( |$)/ /')"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 if ! { cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \

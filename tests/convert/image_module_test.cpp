@@ -75,9 +75,10 @@ TEST_F(ImageModuleTest, WithoutTheModuleOnlyTheOtherImagesFailAndSayWhy) {
   const fs::path out = dir_ / "out";
   fs::create_directory(out);
   const std::string png = (kFixtures / "known.png").string();
-  const std::string missing = "cannot decode: the image module scrconv-images.so is missing from " +
-                              bin.string() + " and " + SCRVIEW_MODULE_DIR +
-                              " (SCR pictures and JPEG files convert without it)";
+  const std::string missing =
+      "cannot decode: the image module scrconv-images.so is missing from " + bin.string() + ", " +
+      (bin / SCRVIEW_MODULE_DIR_FROM_BINDIR).lexically_normal().string() + " and " +
+      SCRVIEW_MODULE_DIR + " (SCR pictures and JPEG files convert without it)";
 
   const RunResult batch =
       RunCommand(bin / "scrconv", {"-o", out.string(), (kSamples / "COFFEE.SCR").string(), png,

@@ -67,8 +67,9 @@ TEST_F(WindowModuleTest, AWindowWithoutItsModuleSaysSoAndEndsWithStatus1) {
   EXPECT_EQ(run.err,
             "scrview: cannot open the window: the window module scrview-window.so is "
             "missing from " +
-                (dir_ / "bin").string() + " and " + SCRVIEW_MODULE_DIR +
-                " (--headless runs without it)\n");
+                (dir_ / "bin").string() + ", " +
+                (dir_ / "bin" / SCRVIEW_MODULE_DIR_FROM_BINDIR).lexically_normal().string() +
+                " and " + SCRVIEW_MODULE_DIR + " (--headless runs without it)\n");
   // Headless runs need no module.
   EXPECT_EQ(RunWithoutDisplay(alone, {"--headless", "pic.scr", "--keys", "Esc"}).status, 0);
 }

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package of scripts/package.sh: its name, dependencies on runtime
 # libraries only, no lintian errors and no warning that the README does not
-# explain, and programs that run from its files. It builds the whole program
-# once more, so it runs in CI (CI=true) or when SCRVIEW_TEST_PACKAGE=1.
+# explain, and programs that run from its files, modules and all, although
+# they are not where the package puts them. It builds the whole program once
+# more, as scripts/package.sh does on a fresh machine.
 #   check_deb_package.sh SOURCE_DIR WORK_DIR
 source "$(dirname "$0")/common.sh"
-if [ "${CI:-}" != true ] && [ "${SCRVIEW_TEST_PACKAGE:-0}" != 1 ]; then
-  echo "skipped: the package is made in CI, or with SCRVIEW_TEST_PACKAGE=1"
-  exit 77
-fi
-need_tool dpkg-deb dpkg-shlibdeps dpkg-buildflags cpack lintian
+need_tool dpkg-deb dpkg-shlibdeps dpkg-buildflags cpack file lintian
 top=$1
 work=$2
 rm -rf "$work"
@@ -70,5 +67,9 @@ dpkg-deb -x "$deb" "$root"
 if [ -x "$root/usr/bin/scrconv" ]; then
   "$root/usr/bin/scrconv" --thumbnail 128 "$top/samples/TESTCARD.SCR" "$work/thumb.png" ||
     fail "scrconv of the package does not make a thumbnail"
+  # A PNG file needs the image module, which the program finds in its tree's
+  # lib/MULTIARCH/scrview.
+  report=$("$root/usr/bin/scrconv" "$top/tests/convert/fixtures/known.png" "$work/known.SCR" 2>&1) ||
+    fail "scrconv of the package cannot read a PNG file: $report"
 fi
 finish
