@@ -20,9 +20,37 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
-echo "installing: ${missing[*]}" >&2
-sudo_cmd=()
-if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+
+# As root, or through sudo; without either, say what to install and how.
+as_root=()
+if [ "$(id -u)" != 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    {
+      echo "install-deps.sh: these Debian packages are missing: ${missing[*]}"
+      echo "Install them as root, for instance with"
+      echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'"
+      echo "and run this again."
+    } >&2
+    exit 1
+  fi
+  as_root=(sudo)
+  # The password, if sudo asks for one, before apt-get's output goes to the log.
+  sudo -v
+fi
+
+# apt-get's output goes to a log; the terminal gets one line.
+top=$(cd "$(dirname "$0")/.." && pwd)
+log_dir=${BUILD_DIR:-$top/build}
+mkdir -p "$log_dir"
+log=$log_dir/install-deps.log
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+printf 'install-deps.sh: installing %d Debian packages (apt-get log: %s) ...' "${#missing[@]}" "$log" >&2
+if { "${apt_get[@]}" update && "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; } \
+  >"$log" 2>&1; then
+  echo " done" >&2
+else
+  echo " failed" >&2
+  tail -n 20 "$log" >&2
+  echo "install-deps.sh: apt-get failed; its whole output is in $log" >&2
+  exit 1
+fi

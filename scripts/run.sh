@@ -10,8 +10,10 @@ build_dir=${BUILD_DIR:-$top/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 "$top/scripts/install-deps.sh"
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# The build's output, shown only when it fails; kept in the build directory,
+# since the script ends by becoming scrview and cleans up nothing after that.
+mkdir -p "$build_dir"
+log=$build_dir/run-build.log
 progress() {
   if [ -t 2 ]; then printf '\r\033[Kbuilding scrview ... %s' "$1" >&2; fi
 }

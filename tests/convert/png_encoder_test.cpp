@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "convert/file_error.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
-#include "convert/file_error.h"
 
 namespace convert {
 namespace {
@@ -25,7 +25,15 @@ IndexedImage Pattern(int width, int height) {
   return image;
 }
 
-TEST(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
+// Each test writes into a directory of its own, removed when it ends.
+class PngEncoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = scrview_test::FreshTempDir("png_encoder"); }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
   struct Case {
     int width, height;
     PngSettings settings;
@@ -35,7 +43,7 @@ TEST(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " level " +
                  std::to_string(c.settings.zlib_level));
     const IndexedImage image = Pattern(c.width, c.height);
-    const fs::path file = scrview_test::FreshTempDir("png_encoder") / "p.png";
+    const fs::path file = dir_ / "p.png";
     scrview_test::WriteFileBytes(file, EncodePng(image, c.settings));
     const auto read = scrview_test::ReadPalettePng(file);
     ASSERT_TRUE(read.has_value()) << "not a readable 4-bit palette PNG";
@@ -46,10 +54,10 @@ TEST(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
   }
 }
 
-TEST(PngEncoderTest, RgbPngKeepsEveryPixel) {
+TEST_F(PngEncoderTest, RgbPngKeepsEveryPixel) {
   RgbImage image{33, 17, {}};
   for (int i = 0; i < 33 * 17 * 3; ++i) image.rgb.push_back(static_cast<uint8_t>(i * 7 + i / 99));
-  const fs::path file = scrview_test::FreshTempDir("png_encoder") / "rgb.png";
+  const fs::path file = dir_ / "rgb.png";
   WritePng(image, file);
   const auto frame = scrview_test::ReadPng(file);
   ASSERT_TRUE(frame.has_value());
@@ -62,7 +70,7 @@ TEST(PngEncoderTest, RgbPngKeepsEveryPixel) {
   }
 }
 
-TEST(PngEncoderTest, UnwritableFileIsAClearError) {
+TEST_F(PngEncoderTest, UnwritableFileIsAClearError) {
   const IndexedImage image = Pattern(640, 350);
   const fs::path file = fs::temp_directory_path() / "scrview_no_such_dir" / "x.png";
   try {

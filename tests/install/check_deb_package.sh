@@ -46,7 +46,9 @@ while read -r debian_package; do
 done < <(sed -n 's/^_scrview_find_\(dependency\|pkg_config\)(.* \([^ ]*\))$/\2/p' "$work/config.cmake")
 
 # lintian: no errors; every warning is explained in the README.
-report=$(lintian "$deb" 2>&1 | grep -v 'running with root privileges')
+# Its temporary files go into the work directory, not the system's.
+mkdir -p "$work/tmp"
+report=$(TMPDIR=$work/tmp lintian "$deb" 2>&1 | grep -v 'running with root privileges')
 while IFS= read -r line; do
   case $line in
     E:*) fail "lintian: $line" ;;
