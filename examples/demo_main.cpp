@@ -39,14 +39,24 @@ const char* ExtendedKeyName(char scan) {
 
 }  // namespace
 
-int DemoMain(
-    int argc, char** argv, const char* program_name, const char* usage,
-    const std::function<void(const std::string& command_tail, std::string& report)>& demo) {
+int DemoMain(int argc, char** argv, const char* program_name, const char* usage,
+             const std::function<void(const std::string& command_tail, std::string& report)>& demo,
+             Tail tail) {
   frontend::HostOptions options;
   try {
-    options = frontend::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options =
+        frontend::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), program_name);
   } catch (const frontend::UsageError& error) {
     frontend::ReportError(program_name, error.what());
+    return kStatusUsage;
+  }
+  if (tail == Tail::kNone && options.request == frontend::Request::kRun &&
+      options.command_tail.find_first_not_of(' ') != std::string::npos) {
+    const std::string words =
+        options.command_tail.substr(options.command_tail.find_first_not_of(' '));
+    frontend::ReportError(program_name, "takes no arguments, not '" +
+                                            platform::KamenickyToUtf8(words) + "' (see " +
+                                            program_name + " --help)");
     return kStatusUsage;
   }
   if (options.request != frontend::Request::kRun) {

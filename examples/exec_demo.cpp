@@ -117,6 +117,15 @@ std::optional<std::string> ReadLine(const std::string& prompt) {
   }
 }
 
+// Why an operand is asked for again.
+const char* const kBadOperand = "Operand je 1 až 4 šestnáctkové číslice.";
+
+// A line of the demo's own (UTF-8) on the screen and on standard output.
+void Say(const std::string& utf8) {
+  platform::Print(platform::Utf8ToKamenicky(utf8), platform::LineEnd::kNewLine);
+  std::cout << utf8 << std::endl;
+}
+
 void AskAndCalculate() {
   platform::Print(platform::Utf8ToKamenicky("Kalkulačka 8086 (Esc: konec)"),
                   platform::LineEnd::kNewLine);
@@ -129,6 +138,7 @@ void AskAndCalculate() {
         const auto text = ReadLine(i == 0 ? "op1 (hex): " : "op2 (hex): ");
         if (!text) return;
         operands[i] = ParseHex(*text);
+        if (!operands[i]) Say(kBadOperand);
       }
     }
     Calculate(*mnemonic, *operands[0], *operands[1]);

@@ -37,6 +37,7 @@ struct FormField {
   int16_t row;
   int16_t width;
   std::string value;    // the field's text, its length fixed
+  bool trimmed;         // reported without its trailing blanks
   std::string options;  // for EditField
   std::string allowed;
   std::string mask;
@@ -49,14 +50,16 @@ std::string Kamenicky(const char* utf8) { return platform::Utf8ToKamenicky(utf8)
 
 std::array<FormField, 3> MakeFields() {
   return {{
-      // Digits typed over the placeholders; the last digit goes on to the next field.
-      {"date", "Datum:", 7, 10, "__.__.____", "pe", "@N", "  .  .    "},
+      // Digits between the mask's dots, which are no text of the field, so
+      // Delete pulls a part's digits left and leaves blanks at its end; the
+      // last digit goes on to the next field.
+      {"date", "Datum:", 7, 10, "  .  .    ", false, "pe", "@N", "  .  .    "},
       // 30 characters in a window of 20.
-      {"name", "Jméno:", 9, 20, std::string(30, ' '), "e",
+      {"name", "Jméno:", 9, 20, std::string(30, ' '), true, "e",
        "@L@U -." + Kamenicky("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ"), ""},
       // One letter, upper-cased, selected so that a typed one replaces it; it
       // keeps the cursor, so only Up, Down, Enter and Esc leave it.
-      {"yes/no", "Souhlasíte (A/N):", 11, 1, "N", "cuye", "AN", ""},
+      {"yes/no", "Souhlasíte (A/N):", 11, 1, "N", true, "cuye", "AN", ""},
   }};
 }
 
@@ -91,9 +94,10 @@ bool GoesBack(const std::string& key) {
          key == std::string("\0I", 2);
 }
 
-std::string TrimmedUtf8(const std::string& value) {
-  const size_t end = value.find_last_not_of(' ');
-  return platform::KamenickyToUtf8(value.substr(0, end == std::string::npos ? 0 : end + 1));
+std::string Reported(const FormField& field) {
+  if (!field.trimmed) return platform::KamenickyToUtf8(field.value);
+  const size_t end = field.value.find_last_not_of(' ');
+  return platform::KamenickyToUtf8(field.value.substr(0, end == std::string::npos ? 0 : end + 1));
 }
 
 void RunForm(const std::string&, std::string& report) {
@@ -119,7 +123,7 @@ void RunForm(const std::string&, std::string& report) {
   }
   for (size_t i = 0; i < fields.size(); ++i) {
     if (!report.empty()) report += '\n';
-    report += std::string(fields[i].name) + ": \"" + TrimmedUtf8(fields[i].value) + "\" " +
+    report += std::string(fields[i].name) + ": \"" + Reported(fields[i]) + "\" " +
               (ended_by[i].empty() ? "not visited" : "left with " + examples::KeyName(ended_by[i]));
   }
 }
@@ -127,5 +131,5 @@ void RunForm(const std::string&, std::string& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return examples::DemoMain(argc, argv, kProgramName, kUsage, RunForm);
+  return examples::DemoMain(argc, argv, kProgramName, kUsage, RunForm, examples::Tail::kNone);
 }

@@ -180,7 +180,7 @@ std::optional<int64_t> ParseTimeOfDay(const std::string& text) {
   return ((*h * 60 + *m) * 60 + *s) * 1000;
 }
 
-HostOptions ParseHostOptions(const std::vector<std::string>& args) {
+HostOptions ParseHostOptions(const std::vector<std::string>& args, const std::string& program) {
   HostOptions options;
   for (const std::string& arg : args) {
     if (arg == "--help") options.request = Request::kHelp;
@@ -246,7 +246,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         throw UsageError(name + " needs a value");
       }
     } else {
-      throw UsageError("unknown option " + name + " (see scrview --help)");
+      throw UsageError("unknown option " + name + " (see " + program + " --help)");
     }
   }
 

@@ -34,8 +34,10 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `args` are the words after the program name.
-HostOptions ParseHostOptions(const std::vector<std::string>& args);
+// `args` are the words after the program name; an unknown option points to
+// `program`'s --help.
+HostOptions ParseHostOptions(const std::vector<std::string>& args,
+                             const std::string& program = "scrview");
 
 // HH:MM:SS as milliseconds since midnight; nullopt when malformed.
 std::optional<int64_t> ParseTimeOfDay(const std::string& text);

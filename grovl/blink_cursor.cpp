@@ -12,6 +12,7 @@ namespace grovl {
 namespace {
 
 constexpr float kPhaseSeconds = 0.1f;
+constexpr int kLastPixelRow = 349;
 
 // Polls without waiting until a key arrives or the phase is over. Across
 // midnight the clock starts again at 0, so that phase lasts until a key.
@@ -26,8 +27,11 @@ void BlinkCursor(const int16_t& colour, const int16_t& first, const int16_t& las
   const auto x0 = static_cast<int16_t>(8 * (platform::TextColumn() - 1));
   const auto y0 = static_cast<int16_t>(16 * (platform::TextRow() - 1));
   const auto x1 = static_cast<int16_t>(x0 + 7);
-  const auto y_first = static_cast<int16_t>(y0 + first);
-  const auto y_last = static_cast<int16_t>(y0 + last);
+  // A cell on text row 22 or below reaches under the screen's last pixel
+  // row: the block is moved up to end on it, so it stays on the screen.
+  const int below = std::max(0, y0 + std::max(first, last) - kLastPixelRow);
+  const auto y_first = static_cast<int16_t>(y0 + first - below);
+  const auto y_last = static_cast<int16_t>(y0 + last - below);
   const std::string saved = platform::SavePixelBlock(x0, y_first, x1, y_last);
 
   std::string& key = LastKey();

@@ -21,6 +21,7 @@ constexpr int16_t kMaxColumn = 36;
 constexpr int16_t kNameBytes = 12;
 constexpr int16_t kEntryBytes = 13;
 constexpr int16_t kListRows = 10;
+constexpr size_t kMaxListEntries = 32767;
 constexpr int16_t kPathLineBytes = 40;
 constexpr size_t kPathShownBytes = 39;
 
@@ -123,14 +124,19 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
       std::string path =
           directory + sluzby::ChooseText(IsBareDrive(directory) ? -1.0f : 0.0f, "\\", "");
       const std::string list = sluzby::DirList(path, mask);
-      const auto count = static_cast<int16_t>(list.size() / kEntryBytes);
-      const std::string entries = (IsBareDrive(directory) ? kDriveEntry : kParentEntry) + list;
+      const size_t count = list.size() / kEntryBytes;
+      // ListSelect counts in 16 bits: of a larger directory the list shows
+      // the first entries, its own first entry among them. The flag bytes
+      // stay where DirList put them, behind all its names.
+      const auto shown = static_cast<int16_t>(std::min<size_t>(count, kMaxListEntries - 1));
+      const std::string entries = (IsBareDrive(directory) ? kDriveEntry : kParentEntry) +
+                                  list.substr(0, static_cast<size_t>(kNameBytes) * shown);
       int16_t visible_rows = kListRows;
       int16_t position = 1;
       std::string marks;
       const int16_t chosen =
           ListSelect(static_cast<int16_t>(r + 1), static_cast<int16_t>(l + 3),
-                     static_cast<int16_t>(count + 1), visible_rows, kNameBytes, 1, 0, entries,
+                     static_cast<int16_t>(shown + 1), visible_rows, kNameBytes, 1, 0, entries,
                      position, list_colours, std::string("ce") + search_letter, exit_keys, marks);
       chosen_name = entries.substr(static_cast<size_t>(kNameBytes) * (chosen - 1), kNameBytes);
       chosen_flag = chosen >= 2 ? list[static_cast<size_t>(kNameBytes) * count + chosen - 2] : 0;

@@ -200,7 +200,9 @@ void Selector::Move(int new_index) {
 void Selector::ReadKey() {
   std::string& last_key = LastKey();
   if (search_cursor_) {
-    const int16_t colour = Colour(kHighlight);
+    // Slots take 16-31 too; DrawText shows their low four bits, and the
+    // cursor is filled in the colour the highlight's letters show.
+    const auto colour = static_cast<int16_t>(Colour(kHighlight) & 0x0F);
     BlinkCursor(colour, kCursorLine, kCursorLine);
   } else {
     last_key.clear();

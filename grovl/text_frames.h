@@ -7,8 +7,11 @@
 // rows 2 and 4, and two steps of a loop can land on the same row).
 // Colours are those of the text output: in the text mode foreground 0-15
 // (+16 blinking) on background 0-7, in the graphics mode 0-15 on 0-15;
-// others end the program with "Illegal function call", as do frames and
-// boxes that reach off the grid.
+// others end the program with "Illegal function call". Every print starts at
+// a cell of the grid, or the program ends the same way (a corner, a side or
+// a shadow outside rows 1-25 or columns 1-80); a line that reaches past
+// column 80 goes on at the start of the next row, as all printing does, and
+// past the last row scrolls the screen up.
 #include <string>
 
 namespace grovl {

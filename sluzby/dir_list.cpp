@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
 #include "platform/machine.h"
-#include "sluzby/ascii_case.h"
 #include "sluzby/dos_calls.h"
 
 namespace sluzby {
@@ -39,8 +39,10 @@ NameField CleanedNameField(const uint8_t* record) {
   return field;
 }
 
+// DOS upper-cases names over the whole code page, so file names are lowered
+// over it too: OBRÁZEK.SCR is listed as obrázek.scr.
 void LowerCase(NameField& field) {
-  for (char& c : field) c = AsciiLower(c);
+  for (char& c : field) c = platform::dos::LowerDosChar(c);
 }
 
 enum class Pass { kDirectories, kFiles };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/dos/dos_host.h"
+#include "platform/kamenicky.h"
 
 namespace platform::dos {
 namespace {
@@ -47,6 +48,29 @@ bool RelativeNames(const std::string& root, const std::string& path,
   return true;
 }
 
+// The DOS name of entry `name` of host directory `host_dir`, as its listing
+// gives it. Where the directory can be passed but not read, a name that is
+// an 8.3 name already, as the host spells it in upper or in lower case, is
+// its own DOS name (that is how DOS finds it there again); other names
+// would need an alias that only a listing can give. Nothing when there is none.
+std::optional<std::string> DosNameIn(const std::string& host_dir, const std::string& name) {
+  DirectoryListing listing;
+  const DosError error = ListDirectory(host_dir, listing);
+  if (error == DosError::kNone) {
+    for (const NamedEntry& e : *listing.entries) {
+      if (e.host_name == name) return e.dos_name;
+    }
+    return std::nullopt;
+  }
+  if (error != DosError::kAccessDenied) return std::nullopt;
+  const std::string upper = UpperDos(Utf8ToKamenicky(name, '\x01'));
+  if (!IsValidShortName(upper)) return std::nullopt;
+  if (KamenickyToUtf8(upper) != name && KamenickyToUtf8(LowerDos(upper)) != name) {
+    return std::nullopt;
+  }
+  return upper;
+}
+
 // Walks the host names down from the root as far as they are directories that
 // DOS can name within its 63 characters.
 void SetCurrentDir(Drive& drive, const std::vector<std::string>& host_names) {
@@ -54,23 +78,21 @@ void SetCurrentDir(Drive& drive, const std::vector<std::string>& host_names) {
   std::vector<std::string> names;
   size_t chars = 0;
   for (const std::string& wanted : host_names) {
-    std::vector<NamedEntry> entries;
-    if (ReadDirectory(JoinHostPath(drive.host_root, host), entries) != DosError::kNone) break;
-    const auto it = std::find_if(entries.begin(), entries.end(),
-                                 [&](const NamedEntry& e) { return e.host_name == wanted; });
-    if (it == entries.end()) break;
+    const std::optional<std::string> dos_name =
+        DosNameIn(JoinHostPath(drive.host_root, host), wanted);
+    if (!dos_name) break;
     host.push_back(wanted);
     if (KindOf(JoinHostPath(drive.host_root, host)) != HostKind::kDirectory) {
       host.pop_back();
       break;
     }
-    const size_t more = it->dos_name.size() + (names.empty() ? 0 : 1);
+    const size_t more = dos_name->size() + (names.empty() ? 0 : 1);
     if (chars + more > kMaxCurrentDirChars) {
       host.pop_back();
       break;
     }
     chars += more;
-    names.push_back(it->dos_name);
+    names.push_back(*dos_name);
   }
   drive.cwd_host = std::move(host);
   drive.cwd_dos = std::move(names);
@@ -159,14 +181,9 @@ std::optional<std::string> DosPathOfHostFile(const Drives& drives, const std::st
   std::vector<std::string> dos_names;
   std::vector<std::string> host;
   for (const std::string& name : below) {
-    std::vector<NamedEntry> entries;
-    if (ReadDirectory(JoinHostPath(holder->host_root, host), entries) != DosError::kNone) {
-      return std::nullopt;
-    }
-    const auto it = std::find_if(entries.begin(), entries.end(),
-                                 [&](const NamedEntry& e) { return e.host_name == name; });
-    if (it == entries.end()) return std::nullopt;
-    dos_names.push_back(it->dos_name);
+    std::optional<std::string> dos_name = DosNameIn(JoinHostPath(holder->host_root, host), name);
+    if (!dos_name) return std::nullopt;
+    dos_names.push_back(std::move(*dos_name));
     host.push_back(name);
   }
   // Below the current directory of the current drive: the shorter relative path.

@@ -125,6 +125,8 @@ std::string LowerDos(std::string_view text) {
   return out;
 }
 
+char LowerDosChar(char c) { return Cases().lower[static_cast<uint8_t>(c)]; }
+
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

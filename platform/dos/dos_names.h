@@ -16,6 +16,7 @@ std::string UpperAscii(std::string_view text);
 // (ř is Ř), in upper or lower case where the code page has the other case.
 std::string UpperDos(std::string_view text);
 std::string LowerDos(std::string_view text);
+char LowerDosChar(char c);
 
 // A byte that may stand in a DOS name (not the point between name and extension).
 bool IsDosNameChar(uint8_t c);

@@ -2,6 +2,7 @@
 // directory tree, walked with the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -169,6 +170,57 @@ TEST_F(ChooserTest, SnapRightAfterAKeyShowsTheScreenAfterThatKey) {
     EXPECT_TRUE(screen.ShowsText(
         20, 17, row.path_line + std::string(40 - row.path_line.size(), ' '), 14, 5));
   }
+}
+
+// ListSelect counts in 16 bits: a directory of more entries than that shows
+// the first of them in the usual order (directories, then files), the
+// chooser's own first entry among the 32,767, and stays usable.
+TEST_F(ChooserTest, AHugeDirectoryShowsItsFirstEntriesAndStaysUsable) {
+  const fs::path big = root_ / "big";
+  fs::create_directories(big / "dir0");
+  fs::create_directories(big / "dir1");
+  constexpr int kFiles = 32768;  // with the two directories 32,770 entries
+  for (int i = 0; i < kFiles; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d.scr", i);
+    std::ofstream(big / name, std::ios::binary);
+  }
+  // "..", DIR0, DIR1 and f00000.scr to f32763.scr: 32,767 entries.
+  std::ofstream(big / "f32763.scr", std::ios::binary) << SolidPicture(kPictureColour);
+  struct Row {
+    std::string keys;  // in C:\BIG
+    std::string highlighted;
+  };
+  const std::vector<Row> rows = {
+      {"End", "f32763.scr  "},           {"Up", "f32763.scr  "},  // round from the first entry
+      {"End Down Down", "DIR0        "}, {"'f3276'", "f32760.scr  "},
+      {"'f32764'", "f32760.scr  "},  // past the cut: not found, stays
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("keys: " + row.keys);
+    const RunResult r = RunScrview({"--headless", "--drive", "C=" + root_.string(), "--keys",
+                                    row.keys + " wait:0.2 " + Snap("big.png") + " Esc", "/ns"},
+                                   big);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const ScreenReader screen = Read("big.png");
+    EXPECT_TRUE(screen.ShowsText(20, 17, "C:\\BIG" + std::string(34, ' '), 14, 5));
+    // Column 22 left out: the search cursor may blink under it.
+    bool shown = false;
+    for (int list_row = 6; list_row <= 15 && !shown; ++list_row) {
+      shown = screen.ShowsText(list_row, 18, row.highlighted.substr(0, 4), 14, 3) &&
+              screen.ShowsText(list_row, 23, row.highlighted.substr(5), 14, 3);
+    }
+    EXPECT_TRUE(shown) << row.highlighted;
+  }
+  // Enter on the last entry shows that picture.
+  const RunResult r = RunScrview({"--headless", "--drive", "C=" + root_.string(), "--keys",
+                                  "End Enter wait:0.5 " + Snap("picture.png") + " Esc Esc", "/ns"},
+                                 big);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto picture = ReadPng(out_ / "picture.png");
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->pixels[0], platform::EgaColourToRgb(kPictureColour));
 }
 
 TEST_F(ChooserTest, EscEndsWithStatusZeroAndTouchesNoFile) {

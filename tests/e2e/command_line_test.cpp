@@ -167,6 +167,63 @@ TEST_F(CommandLineTest, WorkingDirectoryOutsideEveryDriveStartsAtTheRootOfC) {
   fs::remove_all(elsewhere);
 }
 
+// Beneath a directory that can be passed but not read (mode 0711, run as an
+// unprivileged user), a working directory and host paths whose names are
+// all 8.3 names map to DOS without listing it.
+TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapWhenTheirNamesAre83Names) {
+  const fs::path locked = pics_ / "locked";
+  fs::create_directories(locked / "pics");
+  fs::create_directories(locked / "long name");
+  fs::copy_file(pics_ / "pic.scr", locked / "pics" / "PIC.SCR");
+  fs::copy_file(pics_ / "pic.scr", locked / "long name" / "pic.scr");
+  fs::permissions(out_, fs::perms::all);
+  // No read bit: neither the owner nor the others list it.
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec |
+                              fs::perms::others_exec);
+  struct Row {
+    fs::path cwd;
+    std::string tail;
+    int status;
+    std::string shown;  // "picture", the chooser's path line, or the message
+  };
+  const std::vector<Row> rows = {
+      {locked / "pics", "pic.scr", 0, "picture"},
+      {locked / "pics", "/ns", 0, "C:\\LOCKED\\PICS"},
+      {pics_, (locked / "pics" / "PIC.SCR").string(), 0, "picture"},
+      {pics_, "locked/pics/PIC.SCR", 0, "picture"},
+      {locked / "pics", "../pics/PIC.SCR", 0, "picture"},
+      // "long name" needs an alias, which only a listing could give.
+      {locked / "long name", "/ns", 0, "C:\\LOCKED"},
+      {locked / "long name", "pic.scr", 1, "scrview: File not found\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("in " + row.cwd.string() + ": " + row.tail);
+    const fs::path snap = out_ / "shown.png";
+    fs::remove(snap);
+    const RunResult r =
+        RunScrviewUnprivileged({"--headless", "--drive", "C=" + pics_.string(), "--keys",
+                                "wait:1 snap:" + snap.string() + " Esc", row.tail},
+                               row.cwd);
+    EXPECT_EQ(r.status, row.status) << r.err;
+    if (row.status != 0) {
+      EXPECT_EQ(r.err, row.shown);
+      continue;
+    }
+    const auto frame = ReadPng(snap);
+    ASSERT_TRUE(frame.has_value());
+    if (row.shown == "picture") {
+      EXPECT_EQ(frame->pixels[0], kWhite);
+      EXPECT_EQ(frame->pixels[640 * 349 + 639], kRed);
+      continue;
+    }
+    ScreenReader screen;
+    screen.OfScreenshot(*frame);
+    EXPECT_TRUE(
+        screen.ShowsText(20, 17, row.shown + std::string(40 - row.shown.size(), ' '), 14, 5));
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
 TEST_F(CommandLineTest, PictureIsShownUntilAKeyAndSnapshotsShowIt) {
   const auto before = DirectoryStock(pics_);
   const RunResult r = Run({"--keys", "wait:2 snap:" + (out_ / "during.png").string() + " Down",

@@ -70,4 +70,28 @@ TEST(ExecDemoTest, AKeyScriptRunsInstructionsWithTheFlagsCarriedAndShowsThem) {
   fs::remove_all(out);
 }
 
+// A bad operand is asked for again, with the reason on the screen and on
+// standard output.
+TEST(ExecDemoTest, ABadOperandIsAskedForAgainWithTheReason) {
+  const fs::path out = scrview_test::FreshTempDir("exec-demo-bad");
+  const fs::path shot = out / "end.png";
+  const RunResult r =
+      RunDemo({"--keys", "'add' Enter 'xyz' Enter '12345' Enter '1' Enter '2' Enter Esc",
+               "--screenshot", shot.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string reason = "Operand je 1 až 4 šestnáctkové číslice.";
+  EXPECT_EQ(r.out, reason + "\n" + reason + "\n0003  flags 0603: . . . P .\n");
+  const auto frame = scrview_test::ReadPng(shot);
+  ASSERT_TRUE(frame.has_value());
+  scrview_test::ScreenReader screen(std::string(fonts::Adapter8x16()), 16);
+  screen.OfScreenshot(*frame);
+  // The greeting, the instruction, then op1 three times: twice with its reason.
+  EXPECT_EQ(screen.RowText(3, 1, 14), "op1 (hex): xyz");
+  EXPECT_EQ(screen.RowText(4, 1, 10), "Operand je");
+  EXPECT_EQ(screen.RowText(5, 1, 16), "op1 (hex): 12345");
+  EXPECT_EQ(screen.RowText(6, 1, 10), "Operand je");
+  EXPECT_EQ(screen.RowText(7, 1, 12), "op1 (hex): 1");
+  fs::remove_all(out);
+}
+
 }  // namespace

@@ -34,21 +34,28 @@ TEST(FormDemoTest, PrintsWhatWasEnteredAndShowsTheForm) {
       // Letters are refused in the date, digits in the name; Down and Up move,
       // Up from the date round to the last field.
       {"'x1' Down 'a1b' Down Up Up Up 'n' Esc",
-       "date: \"1_.__.____\" left with Up\n"
+       "date: \"1 .  .    \" left with Up\n"
        "name: \"ab\" left with Up\n"
        "yes/no: \"N\" left with Esc\n",
-       "1_.__.____", "ab                  ", "N"},
+       "1 .  .    ", "ab                  ", "N"},
       // The name's window of 20 scrolls over its 30 characters.
       {"Down 'abcdefghijklmnopqrstuvwxy' Enter Enter",
-       "date: \"__.__.____\" left with Down\n"
+       "date: \"  .  .    \" left with Down\n"
        "name: \"abcdefghijklmnopqrstuvwxy\" left with Enter\n"
        "yes/no: \"N\" left with Enter\n",
-       "__.__.____", "ghijklmnopqrstuvwxy ", "N"},
+       "  .  .    ", "ghijklmnopqrstuvwxy ", "N"},
       {"Esc",
-       "date: \"__.__.____\" left with Esc\n"
+       "date: \"  .  .    \" left with Esc\n"
        "name: \"\" not visited\n"
        "yes/no: \"N\" not visited\n",
-       "__.__.____", "                    ", "N"},
+       "  .  .    ", "                    ", "N"},
+      // The dots are the field's mask, not its text: Del pulls the rest of
+      // the day to the left and leaves a blank before the dot.
+      {"'1205' Home Del Esc",
+       "date: \"2 .05.    \" left with Esc\n"
+       "name: \"\" not visited\n"
+       "yes/no: \"N\" not visited\n",
+       "2 .05.    ", "                    ", "N"},
   };
   const fs::path dir = FreshTempDir("form_demo");
   for (const Case& c : cases) {
@@ -70,6 +77,21 @@ TEST(FormDemoTest, PrintsWhatWasEnteredAndShowsTheForm) {
     EXPECT_TRUE(screen.ShowsText(kYesNoRow, kFieldColumn, c.yes_no, kFg, kBg));
   }
   fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace scrview_test
+
+namespace scrview_test {
+namespace {
+
+TEST(FormDemoTest, RefusesWordsOnItsCommandLine) {
+  const RunResult r = RunCommand(FormDemo(), {"--headless", "--keys", "Esc", "12.05.2024"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "scrview_demo_form: takes no arguments, not '12.05.2024' (see scrview_demo_form "
+            "--help)\n");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

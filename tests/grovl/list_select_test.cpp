@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,45 @@ TEST_F(SearchTest, TypingMovesToTheFirstMatchAndBeepsWithoutOne) {
     }
     // The cursor put back what it covered.
     EXPECT_TRUE(Window(0, c.result - 1));
+  }
+}
+
+// The search cursor blinks under the typed letter in slot 3's colour, as
+// the highlight's foreground shows it, for slots of 16-31 too; on text row
+// 22 and below, whose line 14 lies under the screen's last pixel row, it
+// blinks on that last row.
+TEST_F(SearchTest, CursorBlinksInSlotThreeOnTheScreen) {
+  struct Case {
+    int16_t top_row;
+    std::string colours;
+    int cursor_colour;
+    int cursor_y;  // the pixel row it blinks on
+  };
+  const Case cases[] = {
+      {3, "9:5<", 5, 16 * 2 + 14},   {3, "9:A<", 1, 16 * 2 + 14},  // 17: shows as 1
+      {3, "9:O<", 15, 16 * 2 + 14},                                // 31: shows as 15
+      {21, "9:5<", 5, 16 * 20 + 14}, {22, "9:5<", 5, 349},        {22, "9:A<", 1, 349},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.top_row << " colours " << c.colours);
+    platform::FillRectangle(0, 0, 639, 349, kScreen);
+    Call call = Greek("u");
+    call.top_row = c.top_row;
+    call.visible_rows = 1;
+    call.colours = c.colours;
+    std::set<int> seen;
+    const int x = 8 * (call.left_column - 1);  // under the first letter
+    host_.set_on_keyboard_poll(
+        [&seen, x, &c] { seen.insert(platform::ReadPixel(static_cast<int16_t>(x), c.cursor_y)); });
+    host_.QueueKey('b');
+    for (int i = 0; i < 40; ++i) host_.QueueKey(0, 0x70);  // keys with no meaning: time passes
+    host_.QueueKey(kEnter.character, kEnter.scan);
+    EXPECT_EQ(Select(call), 2);
+    host_.set_on_keyboard_poll(nullptr);
+    EXPECT_TRUE(seen.count(c.cursor_colour)) << "cursor colour never seen";
+    // Put back: the cell's line shows the entry's background, as the next cell's does.
+    EXPECT_EQ(platform::ReadPixel(static_cast<int16_t>(x), static_cast<int16_t>(c.cursor_y)),
+              platform::ReadPixel(static_cast<int16_t>(x + 8), static_cast<int16_t>(c.cursor_y)));
   }
 }
 

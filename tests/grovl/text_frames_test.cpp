@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/kamenicky.h"
 #include "platform/machine.h"
 #include "platform/video/text_output.h"
@@ -233,6 +234,52 @@ TEST_F(TextFramesTest, FrameIsInItsOwnColoursWhateverWasCurrentAndLeavesThemSet)
   EXPECT_EQ(platform::TextBackground(), 1);
   EXPECT_EQ(platform::TextRow(), 5);  // after the shadow's strip
   EXPECT_EQ(platform::TextColumn(), 8);
+}
+
+// Every print starts on the grid; what it prints past column 80 goes on at
+// the start of the next row, as all printing does.
+TEST_F(TextFramesTest, LinesPastColumnEightyWrapAndStartsOffTheGridAreRefused) {
+  struct Case {
+    const char* what;
+    bool frame;  // else a filled box
+    Box box;
+    std::string options;
+    bool refused;
+    int row;  // with what the next row shows from column 1
+    std::string wrapped;
+  };
+  const Case cases[] = {
+      {"a frame of two lines", true, {2, 78, 3, 82}, "u", false, 3, "-+"},
+      {"its bottom line", true, {2, 78, 3, 82}, "u", false, 4, "-+"},
+      {"a frame whose side lies off the grid", true, {2, 78, 4, 82}, "u", true, 0, ""},
+      {"a frame's shadow off the grid", true, {2, 70, 3, 80}, "us", true, 0, ""},
+      {"a frame left of column 1", true, {2, 0, 3, 5}, "u", true, 0, ""},
+      {"a frame below row 25", true, {25, 2, 26, 5}, "u", true, 0, ""},
+      {"a box", false, {2, 79, 3, 83}, "u", false, 3, "###"},
+      {"a box starting past column 80", false, {2, 81, 3, 83}, "u", true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SetTextMode();
+    Box box = c.box;
+    std::string options = c.options, characters = "+-+|++", fill = "#";
+    bool refused = false;
+    try {
+      if (c.frame) {
+        grovl::DrawTextFrame(box.top, box.left, box.bottom, box.right, kFg, kBg, options,
+                             characters);
+      } else {
+        grovl::FillTextBox(box.top, box.left, box.bottom, box.right, kFg, kBg, options, fill);
+      }
+    } catch (const platform::RuntimeError& error) {
+      EXPECT_STREQ(error.what(), "Illegal function call");
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(scrview_test::TextModeRow(c.row, 1, static_cast<int>(c.wrapped.size())), c.wrapped);
+    }
+  }
 }
 
 TEST_F(TextFramesTest, BoxesAreFilledAndShadowedWithTheirCharacter) {

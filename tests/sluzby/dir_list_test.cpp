@@ -144,9 +144,10 @@ TEST_F(DirListTest, EachGroupIsInByteOrderWithTheSpaceFiller) {
 
 // Host names in UTF-8 reach DOS in the Kamenicky code page, upper-cased
 // through it (c with caron 87h as C with caron 80h, a with acute A0h as
-// A with acute 8Fh): bytes from 80h up sort after ASCII and keep DOS's
-// case, only A-Z is lowered.
-TEST_F(DirListTest, CodePageLettersSortUnsignedAndKeepTheirCase) {
+// A with acute 8Fh): bytes from 80h up sort after ASCII, directories keep
+// DOS's case, and file names are lowered through the code page as DOS
+// upper-cased them, so they come back as the host spells them.
+TEST_F(DirListTest, CodePageLettersSortUnsignedAndFileNamesAreLowered) {
   MakeFile(
       "\xC4\x8D"
       "aj.txt");  // U+010D
@@ -162,10 +163,28 @@ TEST_F(DirListTest, CodePageLettersSortUnsignedAndKeepTheirCase) {
                                   "\x80"
                                   "ASY"},
                                  {"zz.txt",
-                                  "\x80"
+                                  "\x87"
                                   "aj.txt",
-                                  "\x8F"
+                                  "\xA0"
                                   "b.txt"}));
+}
+
+TEST_F(DirListTest, CzechCapitalsOfFileNamesAreLowered) {
+  struct Row {
+    std::string host_name;  // UTF-8
+    std::string field;      // Kamenicky
+  };
+  const Row rows[] = {
+      {"obr\xC3\xA1zek.scr", "obr\xA0zek.scr"},              // OBRÁZEK.SCR to DOS
+      {"\xC5\x98\xC3\x8D\xC5\xA0.SCR", "\xA9\xA1\xA8.scr"},  // ŘÍŠ.SCR, already upper
+      {"\xC5\xAF\xC5\xBE.scr", "\x96\x91.scr"},              // ůž
+  };
+  for (const Row& row : rows) {
+    const std::filesystem::path dir = root_ / "ONE";
+    std::filesystem::remove_all(dir);
+    MakeFile("ONE/" + row.host_name);
+    EXPECT_EQ(Listed("C:\\ONE"), List({}, {row.field})) << row.host_name;
+  }
 }
 
 TEST_F(DirListTest, ManyEntriesComeSorted) {

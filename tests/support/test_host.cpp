@@ -9,6 +9,7 @@ namespace scrview_test {
 void TestHost::Service(platform::Machine& machine, platform::PollKind kind, bool) {
   ++now_ms_;
   const bool keyboard = kind == platform::PollKind::kKeyboard;
+  if (keyboard && on_keyboard_poll_) on_keyboard_poll_();
   const bool paused = typing_ == Typing::kPassOverPollAfterKey && previous_poll_took_key_;
   if (keyboard && !keys_.empty() && !machine.KeyWaiting() && !paused) {
     machine.PushKey(keys_.front().first, keys_.front().second);

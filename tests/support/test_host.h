@@ -4,6 +4,7 @@
 // keyboard ring is empty, and a count of the tones sounded.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,9 @@ class TestHost : public platform::Host {
   // so a control that never ends cannot hang a test.
   void set_poll_limit(int64_t polls) { poll_limit_ = polls; }
   void set_typing(Typing typing) { typing_ = typing; }
+  // Called at every keyboard poll before a key is typed: a look at the
+  // screen while a control waits (a blinking cursor, say).
+  void set_on_keyboard_poll(std::function<void()> look) { on_keyboard_poll_ = std::move(look); }
 
   int tones() const { return tones_; }
   int64_t now_ms() const { return now_ms_; }
@@ -52,6 +56,7 @@ class TestHost : public platform::Host {
   Typing typing_ = Typing::kEveryEmptyPoll;
   bool previous_poll_took_key_ = false;
   int64_t poll_limit_ = 10'000'000;
+  std::function<void()> on_keyboard_poll_;
 };
 
 }  // namespace scrview_test

@@ -75,13 +75,13 @@ TEST_F(TitleTest, TheSlideShowNamesEachPictureInHostText) {
   scrview_test::WriteFileBytes(root_ / "A.SCR", scrview_test::SolidPicture(1));
   // "obrázek.scr": the code page's name comes back to the host as UTF-8, as
   // the directory list gives it: DOS upper-cases the á through the code page,
-  // and the list lowers A-Z only.
+  // and the list lowers it through the code page again.
   scrview_test::WriteFileBytes(root_ / "obr\u00E1zek.scr", scrview_test::SolidPicture(4));
   host_.titles_before_key = 3;
   RunViewer("");
   std::vector<std::string> sorted(host_.titles.begin(), host_.titles.begin() + 2);
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<std::string>{"a.scr", "obr\u00C1zek.scr"}));
+  EXPECT_EQ(sorted, (std::vector<std::string>{"a.scr", "obr\u00E1zek.scr"}));
   EXPECT_EQ(host_.titles[2], host_.titles[0]);  // over again
 }
 
