@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/renderer_choice.h"
+#include "frontend/sdl_environment.h"
 #include "frontend/sdl_key_map.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -102,6 +103,7 @@ SDL_Rect FitRect(int out_w, int out_h, double aspect) {
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options) : options_(options), tone_(options.sound) {
+  PrepareSdlEnvironment();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoWindow("no display");
   // Without a display SDL falls back to drawing nowhere; a viewer nobody can
   // see would wait for a key for ever. Only an explicit choice gets it.

@@ -2,6 +2,7 @@
 // go without SDL, and a window run without its module says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,9 +32,16 @@ class WindowModuleTest : public ::testing::Test {
     if (with_module) fs::copy_file(ScrviewBinary().parent_path() / kModule, dir_ / "bin" / kModule);
     return dir_ / "bin" / "scrview";
   }
-  // `program` with `args`, without any display.
-  RunResult RunWithoutDisplay(const fs::path& program, const std::vector<std::string>& args) {
-    std::vector<std::string> env_args = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", program};
+  // `program` with `args`, without any display; `more_env` names further
+  // variables to unset, or sets them ("NAME=VALUE").
+  RunResult RunWithoutDisplay(const fs::path& program, const std::vector<std::string>& args,
+                              const std::vector<std::string>& more_env = {}) {
+    std::vector<std::string> env_args = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+    for (const std::string& variable : more_env) {
+      if (variable.find('=') == std::string::npos) env_args.push_back("-u");
+      env_args.push_back(variable);
+    }
+    env_args.push_back(program);
     env_args.insert(env_args.end(), args.begin(), args.end());
     return RunCommand("/usr/bin/env", env_args, dir_);
   }
@@ -80,6 +88,33 @@ TEST_F(WindowModuleTest, TheModuleBesideTheProgramLoadsAndTellsThatThereIsNoDisp
   // The display libraries that SDL tries may say more before it.
   EXPECT_NE(run.err.find("scrview: cannot open the window: no display"), std::string::npos)
       << run.err;
+}
+
+// The display libraries that SDL tries keep quiet: a user without a display
+// reads scrview's own line and nothing else, however bare the environment.
+TEST_F(WindowModuleTest, WithoutADisplayOnlyScrviewsOwnLineIsPrinted) {
+  const fs::path program = CopyScrview(true);
+  fs::create_directories(dir_ / "runtime");
+  fs::permissions(dir_ / "runtime", fs::perms::owner_all);
+  const std::vector<std::vector<std::string>> environments = {
+      {},
+      {"XDG_RUNTIME_DIR"},
+      {"XDG_RUNTIME_DIR", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"},
+      {"XDG_RUNTIME_DIR=" + (dir_ / "missing").string()},
+      {"XDG_RUNTIME_DIR=" + (dir_ / "runtime").string()},
+      {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY=wayland-7", "XDG_SESSION_TYPE=wayland"},
+  };
+  for (const auto& env : environments) {
+    std::string environment = "without DISPLAY WAYLAND_DISPLAY, with";
+    for (const std::string& variable : env) environment += " " + variable;
+    const RunResult run = RunWithoutDisplay(program, {"pic.scr"}, env);
+    EXPECT_EQ(run.status, 1) << environment;
+    EXPECT_EQ(run.err.rfind("scrview: cannot open the window: no display", 0), 0u)
+        << environment << ":\n"
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << environment << ":\n"
+                                                                   << run.err;
+  }
 }
 
 }  // namespace
