@@ -1,0 +1,190 @@
+#include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "convert/scr_codec.h"
+#include "convert/scr_views.h"
+#include "scrfile/scrfile.h"
+
+namespace scr_pixbuf {
+namespace {
+
+constexpr size_t kFileBytes = scrfile::kFileBytes;
+constexpr int kMaxColour = 63;
+
+void SetError(GError** error, GdkPixbufError code, const std::string& message) {
+  g_set_error_literal(error, GDK_PIXBUF_ERROR, code, message.c_str());
+}
+
+// The first palette byte above 63, as the error of a damaged file.
+bool CheckPalette(std::string_view header, GError** error) {
+  for (size_t i = 0; i < header.size(); ++i) {
+    const auto colour = static_cast<uint8_t>(header[i]);
+    if (colour > kMaxColour) {
+      SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
+               "The SCR picture is damaged: palette byte " + std::to_string(i) + " is " +
+                   std::to_string(colour) + " (at most 63)");
+      return false;
+    }
+  }
+  return true;
+}
+
+GdkPixbuf* ToPixbuf(const convert::RgbImage& image) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height);
+  if (pixbuf == nullptr) return nullptr;
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  guchar* rows = gdk_pixbuf_get_pixels(pixbuf);
+  const size_t row_bytes = static_cast<size_t>(image.width) * 3;
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(rows + static_cast<size_t>(y) * stride, image.rgb.data() + y * row_bytes,
+                row_bytes);
+  }
+  return pixbuf;
+}
+
+// An incremental load: the bytes so far (the picture's first 112016; any
+// more after them are not part of the picture) and the loader's callbacks.
+struct Load {
+  GdkPixbufModuleSizeFunc size_func = nullptr;
+  GdkPixbufModulePreparedFunc prepared_func = nullptr;
+  GdkPixbufModuleUpdatedFunc updated_func = nullptr;
+  gpointer user_data = nullptr;
+  std::string bytes;
+  bool header_seen = false;
+};
+
+gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
+                   GdkPixbufModuleUpdatedFunc updated_func, gpointer user_data, GError** error) {
+  Load* load = new (std::nothrow) Load;
+  if (load == nullptr) {
+    SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+             "Not enough memory to load the SCR picture");
+    return nullptr;
+  }
+  load->size_func = size_func;
+  load->prepared_func = prepared_func;
+  load->updated_func = updated_func;
+  load->user_data = user_data;
+  return load;
+}
+
+gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
+  Load& load = *static_cast<Load*>(context);
+  try {
+    const size_t take = std::min<size_t>(size, kFileBytes - load.bytes.size());
+    load.bytes.append(reinterpret_cast<const char*>(buffer), take);
+  } catch (const std::bad_alloc&) {
+    SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+             "Not enough memory to load the SCR picture");
+    return FALSE;
+  }
+  // A damaged palette is known as soon as it is in; so is the size.
+  if (!load.header_seen && load.bytes.size() >= scrfile::kHeaderBytes) {
+    load.header_seen = true;
+    if (!CheckPalette(std::string_view(load.bytes).substr(0, scrfile::kHeaderBytes), error)) {
+      return FALSE;
+    }
+    if (load.size_func != nullptr) {
+      int width = convert::kScrWidth, height = convert::kScrWidth * 3 / 4;
+      load.size_func(&width, &height, load.user_data);
+    }
+  }
+  return TRUE;
+}
+
+gboolean StopLoad(gpointer context, GError** error) {
+  Load* load = static_cast<Load*>(context);
+  GdkPixbuf* pixbuf = PixbufFromBytes(load->bytes, error);
+  const GdkPixbufModulePreparedFunc prepared_func = load->prepared_func;
+  const GdkPixbufModuleUpdatedFunc updated_func = load->updated_func;
+  const gpointer user_data = load->user_data;
+  delete load;
+  if (pixbuf == nullptr) return FALSE;
+  if (prepared_func != nullptr) prepared_func(pixbuf, nullptr, user_data);
+  if (updated_func != nullptr) {
+    updated_func(pixbuf, 0, 0, gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
+                 user_data);
+  }
+  g_object_unref(pixbuf);  // the loader holds its own reference
+  return TRUE;
+}
+
+GdkPixbuf* LoadFile(FILE* file, GError** error) {
+  std::string bytes;
+  try {
+    bytes.resize(kFileBytes);
+  } catch (const std::bad_alloc&) {
+    SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+             "Not enough memory to load the SCR picture");
+    return nullptr;
+  }
+  size_t got = 0;
+  while (got < kFileBytes) {
+    const size_t n = std::fread(bytes.data() + got, 1, kFileBytes - got, file);
+    if (n == 0) break;
+    got += n;
+  }
+  if (std::ferror(file)) {
+    SetError(error, GDK_PIXBUF_ERROR_FAILED, "The SCR picture could not be read");
+    return nullptr;
+  }
+  bytes.resize(got);
+  return PixbufFromBytes(bytes, error);
+}
+
+}  // namespace
+
+GdkPixbuf* PixbufFromBytes(std::string_view bytes, GError** error) {
+  if (bytes.size() < kFileBytes) {
+    SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
+             "The SCR picture is cut short: the file has " + std::to_string(bytes.size()) +
+                 " of its " + std::to_string(kFileBytes) + " bytes");
+    return nullptr;
+  }
+  if (!CheckPalette(bytes.substr(0, scrfile::kHeaderBytes), error)) return nullptr;
+  try {
+    const convert::ScrPicture picture = convert::DecodeScr(bytes.substr(0, kFileBytes));
+    GdkPixbuf* pixbuf = ToPixbuf(convert::FourThirds(picture.image, 1));
+    if (pixbuf == nullptr) {
+      SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+               "Not enough memory to load the SCR picture");
+    }
+    return pixbuf;
+  } catch (const std::bad_alloc&) {
+    SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+             "Not enough memory to load the SCR picture");
+  } catch (const std::exception& e) {
+    SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
+             std::string("The SCR picture is damaged: ") + e.what());
+  }
+  return nullptr;
+}
+
+void FillVtable(GdkPixbufModule* module) {
+  module->load = LoadFile;
+  module->begin_load = BeginLoad;
+  module->stop_load = StopLoad;
+  module->load_increment = LoadIncrement;
+}
+
+void FillInfo(GdkPixbufFormat* info) {
+  // No byte signature: the palette bytes' test (each below 64) is beyond
+  // gdk-pixbuf's patterns, so the MIME type's magic finds SCR pictures.
+  static GdkPixbufModulePattern signature[] = {{nullptr, nullptr, 0}};
+  static gchar* mime_types[] = {const_cast<gchar*>("image/x-ega-scr"), nullptr};
+  static gchar* extensions[] = {const_cast<gchar*>("scr"), nullptr};
+  info->name = const_cast<gchar*>("scr");
+  info->signature = signature;
+  info->domain = nullptr;
+  info->description = const_cast<gchar*>("SCR picture (EGA screen)");
+  info->mime_types = mime_types;
+  info->extensions = extensions;
+  info->flags = GDK_PIXBUF_FORMAT_THREADSAFE;
+  info->license = const_cast<gchar*>("MIT");
+}
+
+}  // namespace scr_pixbuf

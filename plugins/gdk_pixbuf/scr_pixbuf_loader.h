@@ -1,0 +1,23 @@
+#pragma once
+// SCR pictures for gdk-pixbuf: the loader module's tables, whole-file and
+// incremental loading of a picture as the 640 x 480 RGB pixbuf of a 4:3
+// screen, the same pixels as scrconv --aspect.
+#ifndef GDK_PIXBUF_ENABLE_BACKEND
+#define GDK_PIXBUF_ENABLE_BACKEND
+#endif
+#include <gdk-pixbuf/gdk-pixbuf-io.h>
+
+#include <string_view>
+
+namespace scr_pixbuf {
+
+// The loader's functions, as the module's fill_vtable gives them.
+void FillVtable(GdkPixbufModule* module);
+// The format: name "scr", MIME type image/x-ega-scr, extension scr.
+void FillInfo(GdkPixbufFormat* info);
+
+// The pixbuf of a whole file's bytes, or nullptr with `error` set: a short
+// file, a palette byte above 63, no memory.
+GdkPixbuf* PixbufFromBytes(std::string_view bytes, GError** error);
+
+}  // namespace scr_pixbuf

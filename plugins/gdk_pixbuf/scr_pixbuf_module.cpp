@@ -1,0 +1,12 @@
+// The two functions that gdk-pixbuf looks up in a loader module.
+#include <gmodule.h>
+
+#include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
+
+extern "C" {
+G_MODULE_EXPORT void fill_vtable(GdkPixbufModule* module);
+G_MODULE_EXPORT void fill_info(GdkPixbufFormat* info);
+}
+
+void fill_vtable(GdkPixbufModule* module) { scr_pixbuf::FillVtable(module); }
+void fill_info(GdkPixbufFormat* info) { scr_pixbuf::FillInfo(info); }

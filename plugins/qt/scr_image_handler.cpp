@@ -1,0 +1,175 @@
+#include "plugins/qt/scr_image_handler.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QVariant>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "convert/image_to_scr.h"
+#include "convert/resample.h"
+#include "convert/scr_codec.h"
+#include "scrfile/scrfile.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(scrLog, "scrview.scr")
+
+constexpr qint64 kFileBytes = scrfile::kFileBytes;
+constexpr int kHeaderBytes = scrfile::kHeaderBytes;
+// The largest scaled size given: a side of 32768, 100 megapixels, as the
+// converter takes.
+constexpr int kMaxSide = 32768;
+constexpr qint64 kMaxPixels = 100'000'000;
+
+QImage IndexedImage(const convert::ScrPicture& picture) {
+  QImage image(convert::kScrWidth, convert::kScrHeight, QImage::Format_Indexed8);
+  if (image.isNull()) return image;
+  QVector<QRgb> colours;
+  for (const uint32_t rgb : picture.image.palette) colours.append(0xFF000000u | rgb);
+  image.setColorTable(colours);
+  for (int y = 0; y < convert::kScrHeight; ++y) {
+    std::memcpy(image.scanLine(y), picture.image.pixels.data() + y * convert::kScrWidth,
+                convert::kScrWidth);
+  }
+  return image;
+}
+
+// The picture resampled in linear light to `size`: the 4:3 screen at 640 x 480.
+QImage ScaledImage(const convert::ScrPicture& picture, QSize size) {
+  const convert::RgbImage rgb = convert::ToRgb(
+      convert::Resize(convert::ToLinear(picture.image), size.width(), size.height()));
+  QImage image(rgb.width, rgb.height, QImage::Format_RGB888);
+  if (image.isNull()) return image;
+  const size_t row = static_cast<size_t>(rgb.width) * 3;
+  for (int y = 0; y < rgb.height; ++y)
+    std::memcpy(image.scanLine(y), rgb.rgb.data() + y * row, row);
+  return image;
+}
+
+// The image as the converter takes it: 0xRRGGBB over black, and an indexed
+// image's own palette order and indices, which an exact SCR picture keeps.
+convert::DecodedImage ToDecoded(const QImage& source) {
+  convert::DecodedImage decoded;
+  decoded.width = decoded.file_width = source.width();
+  decoded.height = decoded.file_height = source.height();
+  const QImage premultiplied = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  decoded.rgb.reserve(static_cast<size_t>(source.width()) * source.height());
+  for (int y = 0; y < premultiplied.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+    for (int x = 0; x < premultiplied.width(); ++x) decoded.rgb.push_back(line[x] & 0xFFFFFFu);
+  }
+  QImage indexed = source;
+  if (indexed.format() == QImage::Format_Mono || indexed.format() == QImage::Format_MonoLSB) {
+    indexed = indexed.convertToFormat(QImage::Format_Indexed8);
+  }
+  if (indexed.format() != QImage::Format_Indexed8 || indexed.colorCount() > 16) return decoded;
+  const QVector<QRgb> table = indexed.colorTable();
+  std::vector<uint8_t> indices;
+  indices.reserve(decoded.rgb.size());
+  for (int y = 0; y < indexed.height(); ++y) {
+    const uchar* line = indexed.constScanLine(y);
+    for (int x = 0; x < indexed.width(); ++x) {
+      if (line[x] >= table.size()) return decoded;  // not a well-formed indexed image
+      indices.push_back(line[x]);
+    }
+  }
+  for (const QRgb colour : table) {
+    decoded.palette.push_back(qPremultiply(colour) & 0xFFFFFFu);
+  }
+  decoded.indices = std::move(indices);
+  return decoded;
+}
+
+}  // namespace
+
+bool ScrImageHandler::canRead(QIODevice* device) {
+  if (device == nullptr) return false;
+  const QByteArray header = device->peek(kHeaderBytes);
+  if (header.size() < kHeaderBytes) return false;
+  if (!device->isSequential() && device->size() - device->pos() < kFileBytes) return false;
+  bool dark = false;
+  for (const char byte : header) {
+    const auto colour = static_cast<uint8_t>(byte);
+    if (colour > 63) return false;
+    dark = dark || colour < 8;
+  }
+  return dark;
+}
+
+bool ScrImageHandler::canRead() const {
+  if (!canRead(device())) return false;
+  setFormat("scr");
+  return true;
+}
+
+bool ScrImageHandler::read(QImage* image) {
+  const QByteArray bytes = device()->read(kFileBytes);
+  if (bytes.size() < kFileBytes) {
+    qCWarning(scrLog, "The SCR picture is cut short: the file has %lld of its %lld bytes",
+              static_cast<long long>(bytes.size()), static_cast<long long>(kFileBytes));
+    return false;
+  }
+  try {
+    const convert::ScrPicture picture =
+        convert::DecodeScr(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const QSize full(convert::kScrWidth, convert::kScrHeight);
+    const bool scaled = scaled_size_.isValid() && scaled_size_ != full;
+    if (scaled && (scaled_size_.width() > kMaxSide || scaled_size_.height() > kMaxSide ||
+                   qint64{scaled_size_.width()} * scaled_size_.height() > kMaxPixels)) {
+      qCWarning(scrLog, "The scaled size %dx%d is too large", scaled_size_.width(),
+                scaled_size_.height());
+      return false;
+    }
+    QImage result = scaled ? ScaledImage(picture, scaled_size_) : IndexedImage(picture);
+    if (result.isNull()) return false;
+    *image = std::move(result);
+    return true;
+  } catch (const std::bad_alloc&) {
+    qCWarning(scrLog, "Not enough memory to read the SCR picture");
+  } catch (const std::exception& error) {
+    qCWarning(scrLog, "The SCR picture is damaged: %s", error.what());
+  }
+  return false;
+}
+
+bool ScrImageHandler::write(const QImage& image) {
+  if (image.isNull()) return false;
+  try {
+    const convert::ScrConversion scr = convert::ConvertToScr(ToDecoded(image), {});
+    const std::string bytes = convert::EncodeScr(scr.colours, scr.pixels);
+    return device()->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+  } catch (const std::bad_alloc&) {
+    qCWarning(scrLog, "Not enough memory to write the SCR picture");
+  } catch (const std::exception& error) {
+    qCWarning(scrLog, "The SCR picture cannot be written: %s", error.what());
+  }
+  return false;
+}
+
+QVariant ScrImageHandler::option(ImageOption option) const {
+  const QSize full(convert::kScrWidth, convert::kScrHeight);
+  switch (option) {
+    case Size:
+      return full;
+    case ScaledSize:
+      return scaled_size_;
+    case ImageFormat:
+      return scaled_size_.isValid() && scaled_size_ != full ? QImage::Format_RGB888
+                                                            : QImage::Format_Indexed8;
+    default:
+      return {};
+  }
+}
+
+void ScrImageHandler::setOption(ImageOption option, const QVariant& value) {
+  if (option == ScaledSize) scaled_size_ = value.toSize();
+}
+
+bool ScrImageHandler::supportsOption(ImageOption option) const {
+  return option == Size || option == ScaledSize || option == ImageFormat;
+}

@@ -1,0 +1,287 @@
+// The gdk-pixbuf loader as GTK programs meet it: through the loaders cache
+// of the build tree (GDK_PIXBUF_MODULE_FILE), whole files and files fed in
+// chunks of every size, compared pixel for pixel with scrconv --aspect.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "convert/file_io.h"
+#include "tests/e2e/run_scrview.h"
+#include "tests/plugins/plugin_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scrview_test::FreshTempDir;
+using scrview_test::RunCommand;
+
+const fs::path kSamples = fs::path(SCRVIEW_SOURCE_DIR) / "samples";
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Sample(const std::string& name) { return convert::ReadWholeFile(kSamples / name); }
+
+// The pixbuf's pixels as 0xRRGGBB, row after row.
+std::vector<uint32_t> Pixels(GdkPixbuf* pixbuf) {
+  std::vector<uint32_t> out;
+  const int n = gdk_pixbuf_get_n_channels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guchar* rows = gdk_pixbuf_read_pixels(pixbuf);
+  for (int y = 0; y < gdk_pixbuf_get_height(pixbuf); ++y) {
+    for (int x = 0; x < gdk_pixbuf_get_width(pixbuf); ++x) {
+      const guchar* p = rows + y * stride + x * n;
+      out.push_back(uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
+    }
+  }
+  return out;
+}
+
+// What scrconv --aspect makes of the file: 640 x 480 pixels.
+std::vector<uint32_t> AspectPixels(const fs::path& scr, const fs::path& dir) {
+  const fs::path png = dir / (scr.stem().string() + "-aspect.png");
+  const auto run =
+      RunCommand(scrview_test::ScrconvBinary(), {"--aspect", scr.string(), png.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto frame = scrview_test::ReadPng(png);
+  if (!frame) return {};
+  EXPECT_EQ(frame->width, 640);
+  EXPECT_EQ(frame->height, 480);
+  return frame->pixels;
+}
+
+struct Loaded {
+  GdkPixbuf* pixbuf = nullptr;  // owned by the caller
+  std::string error;            // empty when loaded
+};
+
+// Through GdkPixbufLoader, `chunk` bytes a write.
+Loaded LoadInChunks(const std::string& bytes, size_t chunk) {
+  GError* error = nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("scr", &error);
+  if (loader == nullptr) {
+    Loaded failed{nullptr, error->message};
+    g_error_free(error);
+    return failed;
+  }
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size(); at += chunk) {
+    const size_t n = std::min(chunk, bytes.size() - at);
+    ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data() + at), n,
+                                 &error);
+  }
+  if (ok) ok = gdk_pixbuf_loader_close(loader, &error);
+  Loaded loaded;
+  if (ok) {
+    loaded.pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (loaded.pixbuf != nullptr) g_object_ref(loaded.pixbuf);
+  } else {
+    loaded.error = error != nullptr ? error->message : "failed without a message";
+    g_clear_error(&error);
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return loaded;
+}
+
+Loaded LoadFile(const fs::path& file) {
+  GError* error = nullptr;
+  Loaded loaded;
+  loaded.pixbuf = gdk_pixbuf_new_from_file(file.c_str(), &error);
+  if (loaded.pixbuf == nullptr) {
+    loaded.error = error != nullptr ? error->message : "failed without a message";
+    g_clear_error(&error);
+  }
+  return loaded;
+}
+
+class PixbufLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("GDK_PIXBUF_MODULE_FILE"), nullptr);
+    dir_ = FreshTempDir("pixbuf_loader");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(PixbufLoaderTest, TheFormatIsKnownByNameTypeAndExtension) {
+  GdkPixbufFormat* scr = nullptr;
+  GSList* formats = gdk_pixbuf_get_formats();
+  for (GSList* f = formats; f != nullptr; f = f->next) {
+    gchar* name = gdk_pixbuf_format_get_name(static_cast<GdkPixbufFormat*>(f->data));
+    if (std::string(name) == "scr") scr = static_cast<GdkPixbufFormat*>(f->data);
+    g_free(name);
+  }
+  g_slist_free(formats);
+  ASSERT_NE(scr, nullptr) << "no format scr in the loaders cache";
+  gchar** types = gdk_pixbuf_format_get_mime_types(scr);
+  gchar** extensions = gdk_pixbuf_format_get_extensions(scr);
+  EXPECT_STREQ(types[0], "image/x-ega-scr");
+  EXPECT_STREQ(extensions[0], "scr");
+  EXPECT_FALSE(gdk_pixbuf_format_is_writable(scr));
+  g_strfreev(types);
+  g_strfreev(extensions);
+}
+
+TEST_F(PixbufLoaderTest, AWholeFileGivesTheFourThirdsScreenOfScrconv) {
+  for (const char* name : {"TESTCARD.SCR", "ADWAITA.SCR", "COFFEE.SCR", "SHADES.SCR"}) {
+    SCOPED_TRACE(name);
+    const Loaded loaded = LoadFile(kSamples / name);
+    ASSERT_NE(loaded.pixbuf, nullptr) << loaded.error;
+    EXPECT_EQ(gdk_pixbuf_get_width(loaded.pixbuf), 640);
+    EXPECT_EQ(gdk_pixbuf_get_height(loaded.pixbuf), 480);
+    EXPECT_FALSE(gdk_pixbuf_get_has_alpha(loaded.pixbuf));
+    EXPECT_TRUE(Pixels(loaded.pixbuf) == AspectPixels(kSamples / name, dir_))
+        << name << ": the pixels differ from scrconv --aspect";
+    g_object_unref(loaded.pixbuf);
+  }
+}
+
+TEST_F(PixbufLoaderTest, ChunksOfAnySizeGiveTheSamePixels) {
+  const std::string bytes = Sample("TESTCARD.SCR");
+  const std::vector<uint32_t> expected = AspectPixels(kSamples / "TESTCARD.SCR", dir_);
+  // One byte; splits inside the palette and at its end; odd sizes; a
+  // plane's size; the whole file in one write.
+  for (const size_t chunk : {size_t{1}, size_t{3}, size_t{15}, size_t{16}, size_t{17}, size_t{1000},
+                             size_t{4097}, size_t{28000}, size_t{65537}, bytes.size()}) {
+    const Loaded loaded = LoadInChunks(bytes, chunk);
+    ASSERT_NE(loaded.pixbuf, nullptr) << "chunks of " << chunk << ": " << loaded.error;
+    EXPECT_TRUE(Pixels(loaded.pixbuf) == expected) << "chunks of " << chunk << " differ";
+    g_object_unref(loaded.pixbuf);
+  }
+}
+
+TEST_F(PixbufLoaderTest, BytesAfterThePictureAreNotPartOfIt) {
+  const std::string bytes = Sample("PATTERN.SCR");
+  const fs::path longer = dir_ / "longer.scr";
+  WriteFile(longer, bytes + std::string(5000, '\x7F'));
+  const std::vector<uint32_t> expected = AspectPixels(kSamples / "PATTERN.SCR", dir_);
+  for (const size_t chunk : {size_t{1}, size_t{7777}}) {
+    const Loaded loaded = LoadInChunks(bytes + std::string(5000, '\x7F'), chunk);
+    ASSERT_NE(loaded.pixbuf, nullptr) << "chunks of " << chunk << ": " << loaded.error;
+    EXPECT_TRUE(Pixels(loaded.pixbuf) == expected) << "chunks of " << chunk;
+    g_object_unref(loaded.pixbuf);
+  }
+  const Loaded whole = LoadFile(longer);
+  ASSERT_NE(whole.pixbuf, nullptr) << whole.error;
+  EXPECT_TRUE(Pixels(whole.pixbuf) == expected);
+  g_object_unref(whole.pixbuf);
+}
+
+TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
+  const std::string good = Sample("TESTCARD.SCR");
+  std::string bad_palette = good;
+  bad_palette[3] = static_cast<char>(200);
+  std::string bad_last = good;
+  bad_last[15] = 64;
+  struct Row {
+    std::string name;
+    std::string bytes;
+    std::string message;
+  };
+  const std::vector<Row> rows = {
+      {"empty", "", "The SCR picture is cut short: the file has 0 of its 112016 bytes"},
+      {"palette only", good.substr(0, 16),
+       "The SCR picture is cut short: the file has 16 of its 112016 bytes"},
+      {"one byte short", good.substr(0, 112015),
+       "The SCR picture is cut short: the file has 112015 of its 112016 bytes"},
+      {"palette byte 3", bad_palette,
+       "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
+      {"palette byte 15", bad_last,
+       "The SCR picture is damaged: palette byte 15 is 64 (at most 63)"},
+      {"damaged and short", bad_palette.substr(0, 20),
+       "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
+  };
+  for (const Row& row : rows) {
+    for (const size_t chunk : {size_t{1}, size_t{4096}, size_t{200000}}) {
+      const Loaded loaded = LoadInChunks(row.bytes, chunk);
+      EXPECT_EQ(loaded.pixbuf, nullptr) << row.name << ", chunks of " << chunk;
+      EXPECT_EQ(loaded.error, row.message) << row.name << ", chunks of " << chunk;
+      if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
+    }
+    const fs::path file = dir_ / "damaged.scr";
+    WriteFile(file, row.bytes);
+    GError* error = nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_size(file.c_str(), 128, 96, &error);
+    EXPECT_EQ(pixbuf, nullptr) << row.name << ", as a file";
+    ASSERT_NE(error, nullptr) << row.name;
+    if (!row.bytes.empty()) {
+      // An empty file tells no format: gdk-pixbuf says so itself.
+      EXPECT_EQ(error->message, row.message) << row.name << ", as a file";
+    }
+    g_error_free(error);
+    if (pixbuf != nullptr) g_object_unref(pixbuf);
+  }
+}
+
+TEST_F(PixbufLoaderTest, AnUntypedLoaderKnowsAPictureByItsContent) {
+  // The MIME type's magic, from the database of the build tree (XDG_DATA_DIRS).
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  const std::string bytes = Sample("COFFEE.SCR");
+  GError* error = nullptr;
+  for (size_t at = 0; at < bytes.size(); at += 999) {
+    ASSERT_TRUE(gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data() + at),
+                                        std::min<size_t>(999, bytes.size() - at), &error))
+        << error->message;
+  }
+  ASSERT_TRUE(gdk_pixbuf_loader_close(loader, &error)) << error->message;
+  GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+  ASSERT_NE(format, nullptr);
+  gchar* name = gdk_pixbuf_format_get_name(format);
+  EXPECT_STREQ(name, "scr");
+  g_free(name);
+  EXPECT_TRUE(Pixels(gdk_pixbuf_loader_get_pixbuf(loader)) ==
+              AspectPixels(kSamples / "COFFEE.SCR", dir_));
+  g_object_unref(loader);
+}
+
+TEST_F(PixbufLoaderTest, ViewersAskForASizeAndGetThePictureAtIt) {
+  struct Row {
+    int width, height;
+  };
+  for (const Row row : {Row{320, 240}, Row{128, 96}, Row{1280, 960}}) {
+    GError* error = nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_size((kSamples / "TESTCARD.SCR").c_str(),
+                                                         row.width, row.height, &error);
+    ASSERT_NE(pixbuf, nullptr) << row.width << " x " << row.height << ": " << error->message;
+    EXPECT_EQ(gdk_pixbuf_get_width(pixbuf), row.width);
+    EXPECT_EQ(gdk_pixbuf_get_height(pixbuf), row.height);
+    g_object_unref(pixbuf);
+  }
+}
+
+TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
+  // As a file manager runs it: -s SIZE INPUT OUTPUT.
+  struct Row {
+    int size, width, height;
+  };
+  const fs::path input = dir_ / "testcard.scr";
+  fs::copy_file(kSamples / "TESTCARD.SCR", input);
+  for (const Row row : {Row{256, 256, 192}, Row{128, 128, 96}}) {
+    const fs::path out = dir_ / ("thumb-" + std::to_string(row.size) + ".png");
+    const auto run = RunCommand("/usr/bin/gdk-pixbuf-thumbnailer",
+                                {"-s", std::to_string(row.size), input.string(), out.string()});
+    ASSERT_EQ(run.status, 0) << "size " << row.size << ": " << run.err;
+    const auto frame = scrview_test::ReadPng(out);
+    ASSERT_TRUE(frame) << "size " << row.size << ": no PNG";
+    EXPECT_EQ(frame->width, row.width) << "size " << row.size;
+    EXPECT_EQ(frame->height, row.height) << "size " << row.size;
+  }
+  // A damaged picture gives no thumbnail.
+  std::string damaged = Sample("TESTCARD.SCR").substr(0, 5000);
+  WriteFile(input, damaged);
+  const fs::path out = dir_ / "damaged.png";
+  const auto run =
+      RunCommand("/usr/bin/gdk-pixbuf-thumbnailer", {"-s", "128", input.string(), out.string()});
+  EXPECT_NE(run.status, 0);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace
