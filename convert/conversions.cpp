@@ -6,12 +6,12 @@
 #include <new>
 #include <sstream>
 
-#include "scrfile/scrfile.h"
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
+#include "scrfile/scrfile.h"
 
 namespace convert {
 namespace {
@@ -43,6 +43,15 @@ ScrPicture ReadScr(const fs::path& in, Outcome& outcome) {
                          (picture.header_complete ? "" : ", in the default palette"));
   }
   return picture;
+}
+
+// An SCR picture by its content (LooksLikeScr), read only when it is no
+// larger than one screen.
+bool IsScrByContent(const fs::path& in) {
+  std::error_code error;
+  const uintmax_t bytes = fs::file_size(in, error);
+  if (error || bytes > static_cast<uintmax_t>(scrfile::kFileBytes)) return false;
+  return LooksLikeScr(ReadWholeFile(in));
 }
 
 DecodedImage ReadImage(const fs::path& in, const LeastSize& least = {}) {
@@ -126,7 +135,9 @@ Outcome ConvertFile(const fs::path& in, const fs::path& out, const Options& opti
 
 Outcome MakeThumbnail(const fs::path& in, const fs::path& out, int size) {
   return Attempt(in, [&](Outcome& outcome) {
-    if (IsScrName(in)) {
+    // Whatever the desktop's database takes for an SCR picture comes here,
+    // by its name or by its content, and gets the picture or a clean failure.
+    if (IsScrName(in) || IsScrByContent(in)) {
       WritePng(Thumbnail(ToLinear(ReadScr(in, outcome).image), size, 4.0 / 3.0), out);
       return;
     }

@@ -40,6 +40,12 @@ void PlanesToIndices(const std::array<const uint8_t*, 4>& planes, size_t pixel_c
   }
 }
 
+bool LooksLikeScr(std::string_view bytes) {
+  if (bytes.size() < scrfile::kHeaderBytes || bytes.size() > scrfile::kFileBytes) return false;
+  return std::all_of(bytes.begin(), bytes.begin() + scrfile::kHeaderBytes,
+                     [](char c) { return static_cast<uint8_t>(c) <= kMaxColour; });
+}
+
 ScrPicture DecodeScr(std::string_view bytes) {
   ScrPicture picture;
   picture.file_bytes = bytes.size();

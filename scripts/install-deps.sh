@@ -29,7 +29,7 @@ if [ "$(id -u)" != 0 ]; then
       echo "install-deps.sh: these Debian packages are missing: ${missing[*]}"
       echo "Install them as root, for instance with"
       echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'"
-      echo "and run this again."
+      echo "and start the script again."
     } >&2
     exit 1
   fi

@@ -2,11 +2,12 @@
 // batches, thumbnails, --info and the errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "convert/png_encoder.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
-#include "convert/png_encoder.h"
 
 namespace scrview_test {
 namespace {
@@ -263,6 +264,58 @@ TEST_F(ScrconvTest, ThumbnailsAspectAndScaleHaveTheirSizes) {
   const auto four_thirds =
       ReadPng((Scrconv({"--aspect", scr, (dir_ / "a.png").string()}), dir_ / "a.png"));
   EXPECT_EQ(four_thirds->pixels[240 * 640 + 20], one->pixels[175 * 640 + 20]);
+}
+
+// A thumbnailer is given whatever the file manager's database types as an SCR
+// picture, named as it is: a file whose content is a picture of at most one
+// screen, its palette bytes all below 64, is one whatever its name; a name
+// ending in .scr is one too; anything else goes to the image decoders. Every
+// input gives a thumbnail or one line that names the file, and no output.
+TEST_F(ScrconvTest, ThumbnailsKnowAnScrPictureByItsContent) {
+  const std::string card = ReadFileBytes(kSamples / "TESTCARD.SCR");
+  const std::string png = ReadFileBytes(kFixtures / "coffee_small.png");
+  struct Case {
+    std::string name;
+    std::string bytes;
+    int width;  // 0: a failure
+    std::string err;
+  };
+  const Case cases[] = {
+      {"testcard", card, 256, ""},
+      {"card.data", card, 256, ""},
+      {"blank", std::string(112016, '\0'), 256, ""},
+      {"header", card.substr(0, 16), 256,
+       "warning: the file has 16 of 112016 bytes; the rest is shown as the viewer shows it\n"},
+      {"picture.SCR", card, 256, ""},
+      {"longer.scr", card + "more", 256, ""},
+      {"coffee", png, 256, ""},
+      // More than a screen, fewer bytes than a palette, a byte above 63.
+      {"zeros", std::string(112017, '\0'), 0, ""},
+      {"tiny", std::string(15, '\0'), 0, ""},
+      {"text", "A note, not a picture: every byte is above 63?\n", 0, ""},
+      {"coffee.scr", png, 0, "palette byte 0 is 137 (at most 63)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path in = dir_ / c.name;
+    const fs::path out = dir_ / "thumb.png";
+    WriteFileBytes(in, c.bytes);
+    const RunResult r = Scrconv({"--thumbnail", "256", in.string(), out.string()});
+    if (c.width == 0) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.rfind("scrconv: " + in.string() + ": " + c.err, 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_FALSE(fs::exists(out));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, c.err.empty() ? "" : "scrconv: " + in.string() + ": " + c.err);
+      const auto thumb = ReadPng(out);
+      ASSERT_TRUE(thumb.has_value());
+      EXPECT_EQ(thumb->width, c.width);
+    }
+    fs::remove(in);
+    fs::remove(out);
+  }
 }
 
 TEST_F(ScrconvTest, InfoHelpAndVersion) {

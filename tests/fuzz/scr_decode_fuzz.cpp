@@ -1,6 +1,7 @@
 // Any bytes as an SCR file for scrconv: the decoder gives a full picture of
 // attributes 0-15 or refuses a palette byte, and a complete file encodes back
-// to its own first 112016 bytes.
+// to its own first 112016 bytes. What is an SCR picture by its content alone
+// always decodes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     picture = convert::DecodeScr(bytes);
   } catch (const convert::ScrError&) {
+    if (convert::LooksLikeScr(bytes)) std::abort();
     return 0;
   }
   if (picture.image.pixels.size() != 640u * 350u) std::abort();

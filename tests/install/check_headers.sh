@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every installed header compiles on its own with nothing but the installed
-# include directory: a program built against the libraries needs neither
-# SDL's development files nor any header that is not installed.
+# Every installed header compiles on its own, without a warning, with nothing
+# but the installed include directory: a program built against the libraries
+# needs neither SDL's development files nor any header that is not installed.
 #   check_headers.sh PREFIX CXX
 source "$(dirname "$0")/common.sh"
 prefix=$1
@@ -16,7 +16,8 @@ export include_dir compiler scratch
 printf '%s\n' "${headers[@]}" | xargs -P4 -I{} sh -c '
   log=$scratch/$(echo "$1" | tr / _).log
   printf "#include \"%s\"\n" "$1" |
-    "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -I"$include_dir" -x c++ - >"$log" 2>&1 ||
+    "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wconversion \
+      -Wno-sign-conversion -Werror -I"$include_dir" -x c++ - >"$log" 2>&1 ||
     echo "$1" >>"$scratch/failed"
 ' sh {}
 if [ -f "$scratch/failed" ]; then

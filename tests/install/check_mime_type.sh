@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The MIME type of SCR pictures: valid against the document type of the
 # shared MIME database, and, in a database built with it, the answer for
-# SCR pictures named *.scr while screen savers (*.scr programs that start
-# with MZ) keep theirs.
+# SCR pictures named *.scr or known by their palette, while screen savers
+# (*.scr programs that start with MZ) and data that starts with zeros keep
+# theirs.
 #   check_mime_type.sh PREFIX SAMPLES_DIR
 source "$(dirname "$0")/common.sh"
 need_tool xmllint update-mime-database gio
@@ -18,11 +19,8 @@ sed -n '/<!DOCTYPE mime-info \[/,/^\]>/p' "$system_types" | sed '1d;$d' >"$scrat
 [ -s "$scratch/mime-info.dtd" ] || fail "no document type found in $system_types"
 report=$(xmllint --noout --dtdvalid "$scratch/mime-info.dtd" "$ours" 2>&1) || fail "xmllint: $report"
 
-# A database of the system's types and ours, seen by GLib alone.
-mkdir -p "$scratch/share/mime/packages" "$scratch/home" "$scratch/files"
-cp "$system_types" "$ours" "$scratch/share/mime/packages/"
-report=$(XDG_DATA_DIRS=$scratch/share XDG_DATA_HOME=$scratch/home update-mime-database "$scratch/share/mime" 2>&1) || fail "update-mime-database: $report"
-[ -z "$report" ] || fail "update-mime-database: $report"
+make_mime_database "$ours"
+mkdir -p "$scratch/files"
 
 files=$scratch/files
 cp "$samples/TESTCARD.SCR" "$files/testcard.scr"
@@ -36,6 +34,16 @@ screen_saver >"$files/setup.exe"
 echo "a note, not a picture" >"$files/notes.txt"
 # Text whose first bytes are all below 64, as in a log, is no picture.
 printf '2026-12-23 19:00:01 started\n2026-12-23 19:00:02 ready\n' >"$files/journal"
+# A picture without its name is known by its palette: black and other colours.
+cp "$samples/TESTCARD.SCR" "$files/testcard"
+cp "$samples/COFFEE.SCR" "$files/COFFEE"
+{ cat "$samples/PATTERN.SCR"; head -c 4000 /dev/urandom; } >"$files/long.scr"
+# Data that starts with zeros is no picture, whatever its size, unless it is
+# named as one.
+head -c 4096 /dev/zero >"$files/zeros"
+head -c 112016 /dev/zero >"$files/blank"
+{ head -c 16 /dev/zero; head -c 4000 /dev/urandom; } >"$files/data"
+{ head -c 16 /dev/zero; printf 'x'; } >"$files/record"
 
 rows=(
   "testcard.scr image/x-ega-scr"
@@ -47,11 +55,17 @@ rows=(
   "setup.exe application/x-ms-dos-executable"
   "notes.txt text/plain"
   "journal text/plain"
+  "testcard image/x-ega-scr"
+  "COFFEE image/x-ega-scr"
+  "long.scr image/x-ega-scr"
+  "zeros application/octet-stream"
+  "blank application/octet-stream"
+  "data application/octet-stream"
+  "record application/octet-stream"
 )
 for row in "${rows[@]}"; do
   read -r name expected <<<"$row"
-  actual=$(XDG_DATA_DIRS=$scratch/share XDG_DATA_HOME=$scratch/home \
-    gio info -a standard::content-type "$files/$name" 2>&1 | sed -n 's/^ *standard::content-type: //p')
+  actual=$(content_type "$files/$name")
   [ "$actual" = "$expected" ] || fail "$name: type '$actual', expected $expected"
 done
 finish

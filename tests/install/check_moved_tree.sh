@@ -23,7 +23,8 @@ if [ -x "$tree/bin/scrconv" ]; then
 fi
 
 # scrview: the window module. The window is there once the X server lists it
-# by its title; then the check ends the viewer.
+# by its title; then the check ends the viewer. The script ends with 3 when
+# no window came.
 cp "$samples/TESTCARD.SCR" "$scratch/TESTCARD.SCR"
 cat >"$scratch/window.sh" <<'SCRIPT'
 scrview=$1
@@ -31,7 +32,7 @@ dir=$2
 cd "$dir" || exit 1
 "$scrview" --mute TESTCARD.SCR 2>"$dir/window.err" &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   if xwininfo -root -tree 2>/dev/null | grep -q 'TESTCARD.SCR'; then
     kill "$pid"
     wait "$pid"
@@ -42,9 +43,19 @@ for _ in $(seq 100); do
 done
 kill "$pid" 2>/dev/null
 wait "$pid"
-exit 1
+exit 3
 SCRIPT
-if ! xvfb-run -a -s "-screen 0 1024x768x24" bash "$scratch/window.sh" "$tree/bin/scrview" "$scratch"; then
-  fail "scrview of the moved tree opened no window: $(cat "$scratch/window.err")"
-fi
+# xvfb-run -a may lose a free display number to another X server starting at
+# the same time: it is tried again then.
+for attempt in 1 2 3; do
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$scratch/window.sh" "$tree/bin/scrview" "$scratch" \
+    2>"$scratch/xvfb.err"
+  status=$?
+  [ "$status" = 0 ] || [ "$status" = 3 ] && break
+done
+case $status in
+  0) ;;
+  3) fail "scrview of the moved tree opened no window: $(cat "$scratch/window.err")" ;;
+  *) fail "no X server (attempt $attempt, status $status): $(cat "$scratch/xvfb.err")" ;;
+esac
 finish

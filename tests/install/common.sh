@@ -37,3 +37,20 @@ make_scratch() {
 png_size() {
   od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d %d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
+
+# A MIME database of the system's types and the installed scrview.xml (its
+# path is $1) in $scratch/share, as GLib alone sees it; make_scratch first.
+make_mime_database() {
+  mkdir -p "$scratch/share/mime/packages" "$scratch/home"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$1" "$scratch/share/mime/packages/"
+  local report
+  report=$(XDG_DATA_DIRS=$scratch/share XDG_DATA_HOME=$scratch/home \
+    update-mime-database "$scratch/share/mime" 2>&1) || fail "update-mime-database: $report"
+  [ -z "$report" ] || fail "update-mime-database: $report"
+}
+
+# The type that the database of make_mime_database gives the file $1.
+content_type() {
+  XDG_DATA_DIRS=$scratch/share XDG_DATA_HOME=$scratch/home \
+    gio info -a standard::content-type "$1" 2>&1 | sed -n 's/^ *standard::content-type: //p'
+}
