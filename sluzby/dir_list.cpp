@@ -100,7 +100,9 @@ std::string DirList(std::string& path, std::string& mask) {
   Normalise(path, mask);
   // Both passes list the same directory: DOS reads it once for them and
   // looks at each entry once; the next DirList reads it afresh.
-  const platform::SharedListingScope one_listing;
+  // DirList takes names and the directory bit only: the host tells them in
+  // the directory itself, without a look at each entry.
+  const platform::SharedListingScope one_listing(platform::ListingUse::kNamesAndKinds);
   SetTransferArea(Blocks().search_record);
   std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
   std::vector<NameField> files = Search(path + mask, Pass::kFiles);

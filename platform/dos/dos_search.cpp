@@ -165,6 +165,7 @@ DosError StartSearch(const ResolvedPath& path, const std::string& pattern, uint8
   search.drive = path.drive;
   search.relative = path.relative;
   search.mask = mask;
+  search.names_only = Dos().names_only();
   if (shared != nullptr) {
     if (!shared->looks) shared->looks = std::make_shared<EntryLooks>(listing.entries->size());
     search.looks = shared->looks;
@@ -246,6 +247,17 @@ EntryLook LookAt(const OpenSearchDir& open, const SearchResults& search,
   return look;
 }
 
+// What the listing itself tells of a plain file or directory, for searches
+// that read names and kinds only.
+EntryLook LookOfListedType(const PendingEntry& pending) {
+  EntryLook look;
+  look.done = true;
+  look.exists = true;
+  look.found.attribute = IsDotfile(pending.names->host_name) ? kAttrHidden : 0;
+  if (pending.type == ListedType::kDirectory) look.found.attribute |= kAttrDirectory;
+  return look;
+}
+
 // Looks at pending entries on the host until the entry at `index` is ready or
 // none is left; false when none is. The directory is open only during the
 // call. Entries are looked at in batches that grow as the search goes on, so
@@ -275,6 +287,10 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
     EntryLook* look = &fresh;
     if (search.looks && pending.index != PendingEntry::kDotIndex) {
       look = &(*search.looks)[pending.index];
+    }
+    if (!look->done && search.names_only && pending.index != PendingEntry::kDotIndex &&
+        (pending.type == ListedType::kFile || pending.type == ListedType::kDirectory)) {
+      *look = LookOfListedType(pending);
     }
     if (!look->done) {
       if (!opened) {
