@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/kamenicky.h"
 
@@ -111,6 +110,51 @@ std::string AliasPart(std::string_view text, size_t max_chars) {
   return out;
 }
 
+// The 11-byte forms of the DOS names given in one directory so far: an open
+// addressing table sized once for the directory, with no allocation per
+// name. A valid 8.3 name has no blank, so its form stands for it alone.
+class FormSet {
+ public:
+  explicit FormSet(size_t names) {
+    size_t capacity = 16;
+    while (capacity < names * 2) capacity *= 2;
+    slots_.assign(capacity, NameForm{});
+  }
+
+  // False when `form` was in the set already.
+  bool Insert(const NameForm& form) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = Hash(form) & mask;; at = (at + 1) & mask) {
+      NameForm& slot = slots_[at];
+      if (slot[0] == '\0') {
+        slot = form;
+        if (++used_ * 2 > slots_.size()) Grow();
+        return true;
+      }
+      if (slot == form) return false;
+    }
+  }
+
+ private:
+  static size_t Hash(const NameForm& form) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (char c : form) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211u;
+    return static_cast<size_t>(hash);
+  }
+  void Grow() {
+    std::vector<NameForm> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, NameForm{});
+    used_ = 0;
+    for (const NameForm& form : old) {
+      if (form[0] != '\0') Insert(form);
+    }
+  }
+
+  std::vector<NameForm> slots_;  // an empty slot starts with '\0', which no name does
+  size_t used_ = 0;
+};
+
 }  // namespace
 
 std::string UpperDos(std::string_view text) {
@@ -190,10 +234,7 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
 
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names) {
   std::vector<NamedEntry> entries(sorted_host_names.size());
-  // The Kamenicky text of the names that lost characters (they have no long name).
-  std::vector<std::string> lossy_text(sorted_host_names.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(sorted_host_names.size() * 2);
+  FormSet taken(sorted_host_names.size());
 
   // First the names that are 8.3 names already, so that no alias takes one.
   for (size_t i = 0; i < sorted_host_names.size(); ++i) {
@@ -201,19 +242,20 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
     entry.host_name = std::move(sorted_host_names[i]);
     bool lossless = false;
     std::string upper = UpperKamenicky(entry.host_name, lossless);
-    if (lossless && IsValidShortName(upper) && taken.insert(upper).second) {
-      entry.dos_name = upper;
+    if (lossless && IsValidShortName(upper) && taken.Insert(ShortNameForm(upper))) {
+      entry.dos_name = std::move(upper);
     }
-    (lossless ? entry.long_name : lossy_text[i]) = std::move(upper);
   }
 
-  // Then NAME~N.EXT for the rest; the next number to try is kept per stem so
-  // that a directory of many similar names stays linear.
+  // Then NAME~N.EXT for the rest, from their names in the code page again;
+  // the next number to try is kept per stem so that a directory of many
+  // similar names stays linear.
   std::unordered_map<std::string, int> next_number;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    NamedEntry& entry = entries[i];
+  for (NamedEntry& entry : entries) {
     if (!entry.dos_name.empty()) continue;
-    std::string_view text = entry.long_name.empty() ? lossy_text[i] : entry.long_name;
+    bool lossless = false;
+    const std::string upper = UpperKamenicky(entry.host_name, lossless);
+    std::string_view text = upper;
     while (!text.empty() && text.front() == '.') text.remove_prefix(1);
     const size_t point = text.rfind('.');
     std::string base = AliasPart(text.substr(0, point), kAliasBaseChars);
@@ -226,7 +268,7 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
     int& number = next_number.try_emplace(std::move(stem), 1).first->second;
     for (; number <= kMaxAliasNumber; ++number) {
       std::string alias = AliasName(base, number, ext);
-      if (taken.insert(alias).second) {
+      if (taken.Insert(ShortNameForm(alias))) {
         entry.dos_name = std::move(alias);
         ++number;
         break;

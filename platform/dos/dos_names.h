@@ -40,8 +40,6 @@ using NameForm = std::array<char, 11>;
 struct NamedEntry {
   std::string host_name;  // bytes as the host has them (UTF-8 as a rule)
   std::string dos_name;   // the 8.3 name or NAME~N.EXT alias, upper case
-  std::string long_name;  // the host name in Kamenicky, upper case; empty when not all of
-                          // it has a Kamenicky letter
   NameForm form{};        // dos_name in the 11-byte form, for matching search patterns
 };
 

@@ -79,6 +79,12 @@ void Refuse(Registers& regs, uint16_t code) {
   regs.flags |= kCarryFlag;
 }
 
+// A DOS name (at most 12 bytes) zero-ended in the found entry.
+void SetName(FoundEntry& entry, std::string_view dos_name) {
+  entry.name.fill('\0');
+  std::memcpy(entry.name.data(), dos_name.data(), std::min(dos_name.size(), entry.name.size() - 1));
+}
+
 // The position of the next entry (bytes 13-16) and the entry (21-42).
 void WriteFound(FarPtr dta, const FoundEntry& entry, uint32_t next_index) {
   uint8_t block[kDtaName + kDtaNameBytes - kDtaNextIndex]{};
@@ -91,7 +97,7 @@ void WriteFound(FarPtr dta, const FoundEntry& entry, uint32_t next_index) {
   PutWord(at(kDtaDate), entry.date);
   PutWord(at(kDtaSize), static_cast<uint16_t>(entry.size));
   PutWord(at(kDtaSize + 2), static_cast<uint16_t>(entry.size >> 16));
-  std::memcpy(at(kDtaName), entry.name.data(), std::min<size_t>(entry.name.size(), kDtaNameBytes));
+  std::memcpy(at(kDtaName), entry.name.data(), kDtaNameBytes);
   WriteBytes(dta, kDtaAttribute, at(kDtaAttribute), kDtaName + kDtaNameBytes - kDtaAttribute);
 }
 
@@ -147,8 +153,8 @@ bool Skipped(uint8_t attribute, uint8_t mask) {
 }
 
 const NamedEntry& DotEntry(bool parent) {
-  static const NamedEntry dot{".", ".", ".", ShortNameForm(".")};
-  static const NamedEntry dot_dot{"..", "..", "..", ShortNameForm("..")};
+  static const NamedEntry dot{".", ".", ShortNameForm(".")};
+  static const NamedEntry dot_dot{"..", "..", ShortNameForm("..")};
   return parent ? dot_dot : dot;
 }
 
@@ -277,7 +283,6 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
   }
   const uid_t our_uid = geteuid();
   Stamper stamper;
-  if (search.entries.empty()) search.entries.reserve(search.pending.size());
   const size_t batch = std::clamp(search.entries.size(), kFirstBatch, kLargestBatch);
   size_t looked_at = 0;
   while (search.next_pending < search.pending.size() &&
@@ -304,7 +309,7 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
     }
     if (look->exists && !Skipped(look->found.attribute, search.mask)) {
       search.entries.push_back(look->found);
-      search.entries.back().name = pending.names->dos_name;
+      SetName(search.entries.back(), pending.names->dos_name);
     }
     ++search.next_pending;
     ++looked_at;
@@ -366,7 +371,7 @@ void FindFirst(Registers& regs) {
   SearchResults search;
   if (nul_device) {
     FoundEntry nul;
-    nul.name = "NUL";
+    SetName(nul, "NUL");
     nul.attribute = kAttrDevice;
     Stamper().Stamp(time(nullptr), nul);
     search.entries.push_back(nul);

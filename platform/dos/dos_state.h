@@ -21,9 +21,10 @@ struct OpenFile {
   int64_t position = 0;
 };
 
-// An entry that a search found, as the transfer area receives it.
+// An entry that a search found, as the transfer area receives it: the name
+// zero-ended in its 13 bytes, as DOS writes it there.
 struct FoundEntry {
-  std::string name;
+  std::array<char, 13> name{};
   uint8_t attribute = 0;
   uint16_t time = 0;
   uint16_t date = 0;
