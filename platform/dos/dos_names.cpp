@@ -228,7 +228,7 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
   std::sort(host_names.begin(), host_names.end());
   std::vector<NamedEntry> entries = NameSortedEntries(std::move(host_names));
   // An entry left without a name (numbers used up) cannot be reached from DOS.
-  std::erase_if(entries, [](const NamedEntry& e) { return e.dos_name.empty(); });
+  std::erase_if(entries, [](const NamedEntry& e) { return !e.named(); });
   return entries;
 }
 
@@ -242,8 +242,9 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
     entry.host_name = std::move(sorted_host_names[i]);
     bool lossless = false;
     std::string upper = UpperKamenicky(entry.host_name, lossless);
-    if (lossless && IsValidShortName(upper) && taken.Insert(ShortNameForm(upper))) {
-      entry.dos_name = std::move(upper);
+    if (lossless && IsValidShortName(upper)) {
+      const NameForm form = ShortNameForm(upper);
+      if (taken.Insert(form)) entry.form = form;
     }
   }
 
@@ -252,7 +253,7 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
   // similar names stays linear.
   std::unordered_map<std::string, int> next_number;
   for (NamedEntry& entry : entries) {
-    if (!entry.dos_name.empty()) continue;
+    if (entry.named()) continue;
     bool lossless = false;
     const std::string upper = UpperKamenicky(entry.host_name, lossless);
     std::string_view text = upper;
@@ -267,18 +268,29 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
     stem += ext;
     int& number = next_number.try_emplace(std::move(stem), 1).first->second;
     for (; number <= kMaxAliasNumber; ++number) {
-      std::string alias = AliasName(base, number, ext);
-      if (taken.Insert(ShortNameForm(alias))) {
-        entry.dos_name = std::move(alias);
+      const NameForm form = ShortNameForm(AliasName(base, number, ext));
+      if (taken.Insert(form)) {
+        entry.form = form;
         ++number;
         break;
       }
     }
   }
-  for (NamedEntry& e : entries) {
-    if (!e.dos_name.empty()) e.form = ShortNameForm(e.dos_name);
-  }
   return entries;
+}
+
+std::string NameOfForm(const NameForm& form) {
+  const std::string_view all(form.data(), form.size());
+  std::string_view base = all.substr(0, kNameChars);
+  std::string_view ext = all.substr(kNameChars);
+  while (!base.empty() && (base.back() == ' ' || base.back() == '\0')) base.remove_suffix(1);
+  while (!ext.empty() && (ext.back() == ' ' || ext.back() == '\0')) ext.remove_suffix(1);
+  std::string name(base);
+  if (!ext.empty()) {
+    name.push_back('.');
+    name += ext;
+  }
+  return name;
 }
 
 NameForm ShortNameForm(std::string_view dos_name) {

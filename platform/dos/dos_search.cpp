@@ -153,8 +153,8 @@ bool Skipped(uint8_t attribute, uint8_t mask) {
 }
 
 const NamedEntry& DotEntry(bool parent) {
-  static const NamedEntry dot{".", ".", ShortNameForm(".")};
-  static const NamedEntry dot_dot{"..", "..", ShortNameForm("..")};
+  static const NamedEntry dot{".", ShortNameForm(".")};
+  static const NamedEntry dot_dot{"..", ShortNameForm("..")};
   return parent ? dot_dot : dot;
 }
 
@@ -172,7 +172,9 @@ DosError StartSearch(const ResolvedPath& path, const std::string& pattern, uint8
   search.relative = path.relative;
   search.mask = mask;
   search.names_only = Dos().names_only();
-  if (shared != nullptr) {
+  // What the host tells of an entry is shared by the searches of a listing;
+  // those that read names and kinds take them from the listing instead.
+  if (shared != nullptr && !search.names_only) {
     if (!shared->looks) shared->looks = std::make_shared<EntryLooks>(listing.entries->size());
     search.looks = shared->looks;
   }
@@ -309,7 +311,7 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
     }
     if (look->exists && !Skipped(look->found.attribute, search.mask)) {
       search.entries.push_back(look->found);
-      SetName(search.entries.back(), pending.names->dos_name);
+      SetName(search.entries.back(), pending.names->dos_name());
     }
     ++search.next_pending;
     ++looked_at;

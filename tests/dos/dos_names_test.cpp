@@ -13,7 +13,7 @@ using platform::dos::NameEntries;
 
 std::map<std::string, std::string> DosNames(const std::vector<std::string>& host_names) {
   std::map<std::string, std::string> names;
-  for (const auto& e : NameEntries(host_names)) names[e.host_name] = e.dos_name;
+  for (const auto& e : NameEntries(host_names)) names[e.host_name] = e.dos_name();
   return names;
 }
 
@@ -79,11 +79,11 @@ TEST(DosNames, NumbersPastNineShortenTheStem) {
 TEST(DosNames, AliasesComeFromTheCodePageNameWithUnknownLettersAsUnderscores) {
   const auto entries = NameEntries({"Long Name.scr", "日本.scr", "kořen dlouhý.txt"});
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].dos_name, "LONGNA~1.SCR");
-  EXPECT_EQ(entries[1].dos_name,
+  EXPECT_EQ(entries[0].dos_name(), "LONGNA~1.SCR");
+  EXPECT_EQ(entries[1].dos_name(),
             "KO\x9E"
             "END~1.TXT");
-  EXPECT_EQ(entries[2].dos_name, "__~1.SCR");
+  EXPECT_EQ(entries[2].dos_name(), "__~1.SCR");
 }
 
 TEST(DosWildcards, MatchAsDosDoesOnNameAndExtension) {
