@@ -69,8 +69,13 @@ class NamingMemo {
     const std::vector<NamedEntry>& entries = *naming.entries;
     if (starts.size() != entries.size()) return false;
     for (size_t i = 0; i < entries.size(); ++i) {
-      const char* read = read_names.data() + starts[naming.read_position[i]];
-      if (entries[i].host_name != read) return false;  // the names end with '\0'
+      const std::string& name = entries[i].host_name;
+      const size_t start = starts[naming.read_position[i]];
+      // Each read name ends with '\0' (the string's own at the very end).
+      if (start + name.size() > read_names.size() || read_names[start + name.size()] != '\0' ||
+          read_names.compare(start, name.size(), name) != 0) {
+        return false;
+      }
     }
     return true;
   }
