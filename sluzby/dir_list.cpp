@@ -84,8 +84,35 @@ std::vector<NameField> Search(const std::string& spec, Pass pass) {
   return names;
 }
 
-bool FieldLess(const NameField& a, const NameField& b) {
-  return std::memcmp(a.data(), b.data(), a.size()) < 0;  // unsigned bytes
+// A field as two big-endian numbers, so that comparing them compares its
+// unsigned bytes in order, without a call per comparison.
+struct FieldKey {
+  uint64_t first8;
+  uint32_t last4;
+  uint32_t index;  // of the field in its group
+  bool operator<(const FieldKey& other) const {
+    return first8 != other.first8 ? first8 < other.first8 : last4 < other.last4;
+  }
+};
+
+FieldKey KeyOf(const NameField& field, uint32_t index) {
+  uint64_t first8 = 0;
+  for (size_t i = 0; i < 8; ++i) first8 = first8 << 8 | static_cast<uint8_t>(field[i]);
+  uint32_t last4 = 0;
+  for (size_t i = 8; i < kDirListFieldBytes; ++i)
+    last4 = last4 << 8 | static_cast<uint8_t>(field[i]);
+  return FieldKey{first8, last4, index};
+}
+
+// Fields that compare equal are equal bytes, so any sort gives the same
+// string as an exchange sort of neighbours would.
+void AppendSorted(const std::vector<NameField>& fields, std::string& list) {
+  std::vector<FieldKey> keys;
+  keys.reserve(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i)
+    keys.push_back(KeyOf(fields[i], static_cast<uint32_t>(i)));
+  std::sort(keys.begin(), keys.end());
+  for (const FieldKey& key : keys) list.append(fields[key.index].data(), kDirListFieldBytes);
 }
 
 void Normalise(std::string& path, std::string& mask) {
@@ -104,17 +131,13 @@ std::string DirList(std::string& path, std::string& mask) {
   // the directory itself, without a look at each entry.
   const platform::SharedListingScope one_listing(platform::ListingUse::kNamesAndKinds);
   SetTransferArea(Blocks().search_record);
-  std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
-  std::vector<NameField> files = Search(path + mask, Pass::kFiles);
-  // Fields that compare equal are equal bytes, so any sort gives the same
-  // string as an exchange sort of neighbours would.
-  std::sort(directories.begin(), directories.end(), FieldLess);
-  std::sort(files.begin(), files.end(), FieldLess);
+  const std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
+  const std::vector<NameField> files = Search(path + mask, Pass::kFiles);
 
   std::string list;
   list.reserve((directories.size() + files.size()) * kDirListEntryBytes);
-  for (const auto& field : directories) list.append(field.data(), field.size());
-  for (const auto& field : files) list.append(field.data(), field.size());
+  AppendSorted(directories, list);
+  AppendSorted(files, list);
   list.append(directories.size(), '\1');
   list.append(files.size(), '\0');
   return list;
