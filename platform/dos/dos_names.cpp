@@ -64,13 +64,18 @@ const CaseTables& Cases() {
   return tables;
 }
 
-// The host name in Kamenicky, in upper case; `lossless` is false when a
-// character had to be replaced by '_'.
-std::string UpperKamenicky(const std::string& host_name, bool& lossless) {
+// The host name in Kamenicky, in upper case, into `text` (whose room is
+// used again from name to name); `lossless` is false when a character had
+// to be replaced by '_'.
+void UpperKamenicky(const std::string& host_name, bool& lossless, std::string& text) {
   constexpr char kMissing = '\x01';  // no Kamenicky name char, so it is visible below
   const bool ascii = std::all_of(host_name.begin(), host_name.end(),
                                  [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-  std::string text = ascii ? host_name : Utf8ToKamenicky(host_name, kMissing);
+  if (ascii) {
+    text.assign(host_name);
+  } else {
+    text = Utf8ToKamenicky(host_name, kMissing);
+  }
   lossless = true;
   const std::array<char, 256>& upper = Cases().upper;
   for (char& c : text) {
@@ -81,7 +86,6 @@ std::string UpperKamenicky(const std::string& host_name, bool& lossless) {
       c = upper[static_cast<uint8_t>(c)];
     }
   }
-  return text;
 }
 
 // NAME~N.EXT, the name part cut so that the whole fits in 8 characters.
@@ -235,13 +239,14 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names) {
   std::vector<NamedEntry> entries(sorted_host_names.size());
   FormSet taken(sorted_host_names.size());
+  std::string upper;  // one entry's name in the code page at a time
 
   // First the names that are 8.3 names already, so that no alias takes one.
   for (size_t i = 0; i < sorted_host_names.size(); ++i) {
     NamedEntry& entry = entries[i];
     entry.host_name = std::move(sorted_host_names[i]);
     bool lossless = false;
-    std::string upper = UpperKamenicky(entry.host_name, lossless);
+    UpperKamenicky(entry.host_name, lossless, upper);
     if (lossless && IsValidShortName(upper)) {
       const NameForm form = ShortNameForm(upper);
       if (taken.Insert(form)) entry.form = form;
@@ -255,7 +260,7 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
   for (NamedEntry& entry : entries) {
     if (entry.named()) continue;
     bool lossless = false;
-    const std::string upper = UpperKamenicky(entry.host_name, lossless);
+    UpperKamenicky(entry.host_name, lossless, upper);
     std::string_view text = upper;
     while (!text.empty() && text.front() == '.') text.remove_prefix(1);
     const size_t point = text.rfind('.');
