@@ -84,35 +84,27 @@ std::vector<NameField> Search(const std::string& spec, Pass pass) {
   return names;
 }
 
-// A field as two big-endian numbers, so that comparing them compares its
-// unsigned bytes in order, without a call per comparison.
-struct FieldKey {
-  uint64_t first8;
-  uint32_t last4;
-  uint32_t index;  // of the field in its group
-  bool operator<(const FieldKey& other) const {
-    return first8 != other.first8 ? first8 < other.first8 : last4 < other.last4;
-  }
-};
+// The field's bytes from `at` as a big-endian number, so that comparing
+// numbers compares unsigned bytes in order, without a call per comparison.
+template <typename Number>
+Number BigEndianAt(const NameField& field, size_t at) {
+  Number value = 0;
+  for (size_t i = 0; i < sizeof(Number); ++i)
+    value = static_cast<Number>(value << 8) | static_cast<uint8_t>(field[at + i]);
+  return value;
+}
 
-FieldKey KeyOf(const NameField& field, uint32_t index) {
-  uint64_t first8 = 0;
-  for (size_t i = 0; i < 8; ++i) first8 = first8 << 8 | static_cast<uint8_t>(field[i]);
-  uint32_t last4 = 0;
-  for (size_t i = 8; i < kDirListFieldBytes; ++i)
-    last4 = last4 << 8 | static_cast<uint8_t>(field[i]);
-  return FieldKey{first8, last4, index};
+bool FieldLess(const NameField& a, const NameField& b) {
+  const auto a8 = BigEndianAt<uint64_t>(a, 0), b8 = BigEndianAt<uint64_t>(b, 0);
+  if (a8 != b8) return a8 < b8;
+  return BigEndianAt<uint32_t>(a, 8) < BigEndianAt<uint32_t>(b, 8);
 }
 
 // Fields that compare equal are equal bytes, so any sort gives the same
 // string as an exchange sort of neighbours would.
-void AppendSorted(const std::vector<NameField>& fields, std::string& list) {
-  std::vector<FieldKey> keys;
-  keys.reserve(fields.size());
-  for (size_t i = 0; i < fields.size(); ++i)
-    keys.push_back(KeyOf(fields[i], static_cast<uint32_t>(i)));
-  std::sort(keys.begin(), keys.end());
-  for (const FieldKey& key : keys) list.append(fields[key.index].data(), kDirListFieldBytes);
+void AppendSorted(std::vector<NameField>& fields, std::string& list) {
+  std::sort(fields.begin(), fields.end(), FieldLess);
+  for (const NameField& field : fields) list.append(field.data(), field.size());
 }
 
 void Normalise(std::string& path, std::string& mask) {
@@ -131,8 +123,8 @@ std::string DirList(std::string& path, std::string& mask) {
   // the directory itself, without a look at each entry.
   const platform::SharedListingScope one_listing(platform::ListingUse::kNamesAndKinds);
   SetTransferArea(Blocks().search_record);
-  const std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
-  const std::vector<NameField> files = Search(path + mask, Pass::kFiles);
+  std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
+  std::vector<NameField> files = Search(path + mask, Pass::kFiles);
 
   std::string list;
   list.reserve((directories.size() + files.size()) * kDirListEntryBytes);
