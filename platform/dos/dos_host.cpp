@@ -83,22 +83,25 @@ class NamingMemo {
   std::deque<Naming> recent_;
 };
 
-NamingMemo::Naming NameListing(const std::string& read_names) {
-  std::vector<std::string_view> names;
-  for (size_t start = 0; start < read_names.size();) {
-    const size_t end = read_names.find('\0', start);
-    names.emplace_back(read_names.data() + start, end - start);
-    start = end + 1;
+NamingMemo::Naming NameListing(const std::string& read_names, size_t count) {
+  // Where each name starts, and the end: name i is the bytes up to the '\0'
+  // just before start i + 1.
+  std::vector<uint32_t> starts;
+  starts.reserve(count + 1);
+  for (size_t start = 0; start < read_names.size(); start = read_names.find('\0', start) + 1) {
+    starts.push_back(static_cast<uint32_t>(start));
   }
-  std::vector<uint32_t> order(names.size());
+  starts.push_back(static_cast<uint32_t>(read_names.size()));
+  const auto name = [&](uint32_t i) {
+    return std::string_view(read_names.data() + starts[i], starts[i + 1] - starts[i] - 1);
+  };
+  std::vector<uint32_t> order(starts.size() - 1);
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
-  std::vector<std::string> sorted;
-  sorted.reserve(order.size());
-  for (const uint32_t i : order) sorted.emplace_back(names[i]);
-
-  std::vector<NamedEntry> entries = NameSortedEntries(std::move(sorted));
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return name(a) < name(b); });
+  std::vector<NamedEntry> entries(order.size());
+  for (size_t i = 0; i < order.size(); ++i) entries[i].host_name = name(order[i]);
+  starts = {};
+  NameSortedEntries(entries);
   // An entry left without a name (numbers used up) cannot be reached from DOS.
   size_t kept = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -114,7 +117,7 @@ NamingMemo::Naming NameListing(const std::string& read_names) {
   NamingMemo::Naming naming;
   naming.read_hash = NamingMemo::HashOf(read_names);
   naming.read_bytes = read_names.size();
-  naming.read_count = names.size();
+  naming.read_count = count;
   naming.entries = std::make_shared<const std::vector<NamedEntry>>(std::move(entries));
   naming.read_position = std::move(order);
   return naming;
@@ -221,7 +224,7 @@ DosError ListOpenDirectory(int dir_fd, DirectoryListing& listing) {
   if (memo != nullptr) naming = memo->Find(read_names, read_types.size());
   NamingMemo::Naming made;
   if (naming == nullptr) {
-    made = NameListing(read_names);
+    made = NameListing(read_names, read_types.size());
     naming = memo != nullptr ? &memo->Add(std::move(made)) : &made;
   }
   listing.entries = naming->entries;

@@ -238,13 +238,18 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
 
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names) {
   std::vector<NamedEntry> entries(sorted_host_names.size());
-  FormSet taken(sorted_host_names.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i].host_name = std::move(sorted_host_names[i]);
+  NameSortedEntries(entries);
+  return entries;
+}
+
+void NameSortedEntries(std::vector<NamedEntry>& entries) {
+  FormSet taken(entries.size());
   std::string upper;  // one entry's name in the code page at a time
 
   // First the names that are 8.3 names already, so that no alias takes one.
-  for (size_t i = 0; i < sorted_host_names.size(); ++i) {
-    NamedEntry& entry = entries[i];
-    entry.host_name = std::move(sorted_host_names[i]);
+  for (NamedEntry& entry : entries) {
     bool lossless = false;
     UpperKamenicky(entry.host_name, lossless, upper);
     if (lossless && IsValidShortName(upper)) {
@@ -281,7 +286,6 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
       }
     }
   }
-  return entries;
 }
 
 std::string NameOfForm(const NameForm& form) {

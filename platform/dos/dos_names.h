@@ -59,6 +59,8 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names);
 // The same for host names already in that order, entry for entry: one that no
 // name is left for (alias numbers used up) keeps an empty dos_name.
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names);
+// The same for entries that hold their host names, in that order, already.
+void NameSortedEntries(std::vector<NamedEntry>& entries);
 
 // The 11-byte form in which DOS compares names: the name part padded with
 // blanks to 8, the extension to 3; in a pattern `*` fills the rest of its part
