@@ -1,13 +1,16 @@
-// DirList of a large directory (10,000 pictures whose host names need 8.3
-// aliases, and 100 subdirectories), beside `ls -f | sort` of the same host
-// directory, and the parts DirList's time is made of.
+// DirList of large directories (1,000, 10,000 and 100,000 pictures whose
+// host names need 8.3 aliases, and one subdirectory per hundred pictures),
+// beside `ls -f | sort` of the same host directory, and the parts DirList's
+// time is made of. The benchmark's argument is the number of pictures.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/bios.h"
@@ -18,23 +21,22 @@
 
 namespace {
 
-constexpr int kFiles = 10000;
-constexpr int kDirectories = 100;
-
-// The host tree, made once for the whole program: C:\BIG holds the pictures.
+// The host trees, each made once for the whole program: C:\BIG holds the
+// pictures.
 struct BigDirectory {
-  BigDirectory() {
+  explicit BigDirectory(int files) {
     root = std::filesystem::temp_directory_path() /
-           ("scrview-bench-sluzby-" + std::to_string(getpid()));
+           ("scrview-bench-sluzby-" + std::to_string(getpid()) + "-" + std::to_string(files));
     big = root / "BIG";
     std::filesystem::create_directories(big);
     char name[64];
-    for (int i = 0; i < kFiles; ++i) {
-      std::snprintf(name, sizeof name, "holiday picture number %05d.scr", i);
-      std::ofstream(big / name).put('x');
+    for (int i = 0; i < files; ++i) {
+      std::snprintf(name, sizeof name, "holiday picture number %06d.scr", i);
+      const int fd = ::open((big / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd >= 0) ::close(fd);
     }
-    for (int i = 0; i < kDirectories; ++i) {
-      std::snprintf(name, sizeof name, "album of the year %03d", i);
+    for (int i = 0; i < files / 100; ++i) {
+      std::snprintf(name, sizeof name, "album of the year %04d", i);
       std::filesystem::create_directory(big / name);
     }
   }
@@ -45,22 +47,29 @@ struct BigDirectory {
   std::filesystem::path root, big;
 };
 
-BigDirectory& Tree() {
-  static BigDirectory tree;
-  return tree;
+BigDirectory& Tree(int files) {
+  static std::map<int, std::unique_ptr<BigDirectory>> trees;
+  auto& tree = trees[files];
+  if (!tree) tree = std::make_unique<BigDirectory>(files);
+  return *tree;
 }
 
 platform::StillHost g_host;
 
-void BootOnTree() {
+void BootOnTree(int files) {
   platform::MachineConfig config;
-  config.drives.push_back({'C', Tree().root});
-  config.host_cwd = Tree().root;
+  config.drives.push_back({'C', Tree(files).root});
+  config.host_cwd = Tree(files).root;
   platform::Boot(g_host, config);
 }
 
+int Files(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+// The sizes of every benchmark here.
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000); }
+
 void BM_DirList(benchmark::State& state) {
-  BootOnTree();
+  BootOnTree(Files(state));
   size_t entries = 0;
   for (auto _ : state) {
     std::string path = "C:\\BIG", mask = "*.scr";
@@ -71,23 +80,23 @@ void BM_DirList(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(entries);
   platform::ShutdownMachine();
 }
-BENCHMARK(BM_DirList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirList)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // A fresh machine for every listing: no state of an earlier run helps.
 void BM_DirListFreshBoot(benchmark::State& state) {
   for (auto _ : state) {
-    BootOnTree();
+    BootOnTree(Files(state));
     std::string path = "C:\\BIG", mask = "*.scr";
     benchmark::DoNotOptimize(sluzby::DirList(path, mask).data());
     platform::ShutdownMachine();
   }
 }
-BENCHMARK(BM_DirListFreshBoot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirListFreshBoot)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // The DOS calls alone, as DirList's two passes make them: what remains of
 // BM_DirList is the module's own work (blanking, cleaning, sorting).
 void BM_FindFirstNextOnly(benchmark::State& state) {
-  BootOnTree();
+  BootOnTree(Files(state));
   auto pass = [](const std::string& text, uint16_t attributes) {
     sluzby::WriteSpec(text);
     int found = 0;
@@ -103,16 +112,16 @@ void BM_FindFirstNextOnly(benchmark::State& state) {
   }
   platform::ShutdownMachine();
 }
-BENCHMARK(BM_FindFirstNextOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstNextOnly)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the host lists and sorts the same directory.
 void BM_LsSort(benchmark::State& state) {
-  const std::string command = "ls -f '" + Tree().big.string() + "' | sort > /dev/null";
+  const std::string command = "ls -f '" + Tree(Files(state)).big.string() + "' | sort > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("ls | sort failed");
   }
 }
-BENCHMARK(BM_LsSort)->UseRealTime()->Unit(
+BENCHMARK(BM_LsSort)->Apply(Sizes)->UseRealTime()->Unit(
     benchmark::kMillisecond);  // the work is in child processes
 
 }  // namespace

@@ -10,6 +10,7 @@
 // --time, --scale, ...).
 #include <array>
 #include <string>
+#include <utility>
 
 #include "examples/demo_main.h"
 #include "grovl/grovl.h"
@@ -106,10 +107,9 @@ void RunForm(const std::string&, std::string& report) {
   DrawForm(fields);
   // Every field drawn first, so the whole form shows from the start.
   for (FormField& field : fields) {
-    const std::string options = field.options;
-    field.options = "s";
+    std::string options = std::exchange(field.options, std::string(1, 's'));
     Edit(field);
-    field.options = options;
+    field.options = std::move(options);
   }
   const int count = static_cast<int>(fields.size());
   int current = 0;

@@ -84,8 +84,27 @@ std::vector<NameField> Search(const std::string& spec, Pass pass) {
   return names;
 }
 
+// The field's bytes from `at` as a big-endian number, so that comparing
+// numbers compares unsigned bytes in order, without a call per comparison.
+template <typename Number>
+Number BigEndianAt(const NameField& field, size_t at) {
+  Number value = 0;
+  for (size_t i = 0; i < sizeof(Number); ++i)
+    value = static_cast<Number>(value << 8) | static_cast<uint8_t>(field[at + i]);
+  return value;
+}
+
 bool FieldLess(const NameField& a, const NameField& b) {
-  return std::memcmp(a.data(), b.data(), a.size()) < 0;  // unsigned bytes
+  const auto a8 = BigEndianAt<uint64_t>(a, 0), b8 = BigEndianAt<uint64_t>(b, 0);
+  if (a8 != b8) return a8 < b8;
+  return BigEndianAt<uint32_t>(a, 8) < BigEndianAt<uint32_t>(b, 8);
+}
+
+// Fields that compare equal are equal bytes, so any sort gives the same
+// string as an exchange sort of neighbours would.
+void AppendSorted(std::vector<NameField>& fields, std::string& list) {
+  std::sort(fields.begin(), fields.end(), FieldLess);
+  for (const NameField& field : fields) list.append(field.data(), field.size());
 }
 
 void Normalise(std::string& path, std::string& mask) {
@@ -100,19 +119,17 @@ std::string DirList(std::string& path, std::string& mask) {
   Normalise(path, mask);
   // Both passes list the same directory: DOS reads it once for them and
   // looks at each entry once; the next DirList reads it afresh.
-  const platform::SharedListingScope one_listing;
+  // DirList takes names and the directory bit only: the host tells them in
+  // the directory itself, without a look at each entry.
+  const platform::SharedListingScope one_listing(platform::ListingUse::kNamesAndKinds);
   SetTransferArea(Blocks().search_record);
   std::vector<NameField> directories = Search(path + "*.*", Pass::kDirectories);
   std::vector<NameField> files = Search(path + mask, Pass::kFiles);
-  // Fields that compare equal are equal bytes, so any sort gives the same
-  // string as an exchange sort of neighbours would.
-  std::sort(directories.begin(), directories.end(), FieldLess);
-  std::sort(files.begin(), files.end(), FieldLess);
 
   std::string list;
   list.reserve((directories.size() + files.size()) * kDirListEntryBytes);
-  for (const auto& field : directories) list.append(field.data(), field.size());
-  for (const auto& field : files) list.append(field.data(), field.size());
+  AppendSorted(directories, list);
+  AppendSorted(files, list);
   list.append(directories.size(), '\1');
   list.append(files.size(), '\0');
   return list;

@@ -27,16 +27,29 @@ int32_t FileLength(int16_t file_number);
 void Close(int16_t file_number);
 void CloseAll();
 
+// What the searches of a SharedListingScope read of the entries they find.
+enum class ListingUse {
+  kWhole,  // everything DOS tells: attributes, size, time and date
+  // Names, the directory bit and the hidden bit of dotfiles only, taken from
+  // the directory where it tells a file from a directory; size, time, date
+  // and the read-only bit are then 0. Entries the directory does not tell
+  // (links, file systems that keep no types) are looked at as always.
+  kNamesAndKinds,
+};
+
 // While one lives, the DOS searches of the machine that list the same
 // directory share one reading of it on the host and one look at each of its
 // entries, as the searches of one listing made of several passes may. A
 // search started after the last one ends reads the host afresh.
 class SharedListingScope {
  public:
-  SharedListingScope();
+  explicit SharedListingScope(ListingUse use = ListingUse::kWhole);
   ~SharedListingScope();
   SharedListingScope(const SharedListingScope&) = delete;
   SharedListingScope& operator=(const SharedListingScope&) = delete;
+
+ private:
+  ListingUse use_;
 };
 
 }  // namespace platform

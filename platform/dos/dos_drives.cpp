@@ -58,7 +58,7 @@ std::optional<std::string> DosNameIn(const std::string& host_dir, const std::str
   const DosError error = ListDirectory(host_dir, listing);
   if (error == DosError::kNone) {
     for (const NamedEntry& e : *listing.entries) {
-      if (e.host_name == name) return e.dos_name;
+      if (e.host_name == name) return e.dos_name();
     }
     return std::nullopt;
   }

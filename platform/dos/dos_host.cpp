@@ -24,14 +24,22 @@ namespace {
 class NamingMemo {
  public:
   struct Naming {
-    std::string read_names;  // host names in listing order, each ended by '\0'
+    uint64_t read_hash = 0;  // of the host names in listing order, each ended by '\0'
+    size_t read_bytes = 0;
+    size_t read_count = 0;
     std::shared_ptr<const std::vector<NamedEntry>> entries;
     std::vector<uint32_t> read_position;  // where each entry stands in the listing
   };
 
-  const Naming* Find(const std::string& read_names) {
-    const auto it = std::find_if(recent_.begin(), recent_.end(),
-                                 [&](const Naming& n) { return n.read_names == read_names; });
+  // The names themselves are not kept: a naming whose hash matches is
+  // checked against its own entries, which hold every name read (one that
+  // left a name out, for want of alias numbers, never matches).
+  const Naming* Find(const std::string& read_names, size_t count) {
+    const uint64_t hash = HashOf(read_names);
+    const auto it = std::find_if(recent_.begin(), recent_.end(), [&](const Naming& n) {
+      return n.read_hash == hash && n.read_bytes == read_names.size() && n.read_count == count &&
+             SameNames(n, read_names);
+    });
     if (it == recent_.end()) return nullptr;
     std::rotate(recent_.begin(), it, it + 1);  // most recent first
     return &recent_.front();
@@ -42,32 +50,62 @@ class NamingMemo {
     return recent_.front();
   }
 
+  static uint64_t HashOf(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211u;
+    return hash;
+  }
+
  private:
   // Enough for the directories of a path and the one searched in it.
   static constexpr size_t kKept = 8;
+
+  static bool SameNames(const Naming& naming, const std::string& read_names) {
+    std::vector<uint32_t> starts;  // of each name in listing order
+    starts.reserve(naming.read_count);
+    for (size_t start = 0; start < read_names.size(); start = read_names.find('\0', start) + 1) {
+      starts.push_back(static_cast<uint32_t>(start));
+    }
+    const std::vector<NamedEntry>& entries = *naming.entries;
+    if (starts.size() != entries.size()) return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const std::string& name = entries[i].host_name;
+      const size_t start = starts[naming.read_position[i]];
+      // Each read name ends with '\0' (the string's own at the very end).
+      if (start + name.size() > read_names.size() || read_names[start + name.size()] != '\0' ||
+          read_names.compare(start, name.size(), name) != 0) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   std::deque<Naming> recent_;
 };
 
-NamingMemo::Naming NameListing(std::string read_names) {
-  std::vector<std::string_view> names;
-  for (size_t start = 0; start < read_names.size();) {
-    const size_t end = read_names.find('\0', start);
-    names.emplace_back(read_names.data() + start, end - start);
-    start = end + 1;
+NamingMemo::Naming NameListing(const std::string& read_names, size_t count) {
+  // Where each name starts, and the end: name i is the bytes up to the '\0'
+  // just before start i + 1.
+  std::vector<uint32_t> starts;
+  starts.reserve(count + 1);
+  for (size_t start = 0; start < read_names.size(); start = read_names.find('\0', start) + 1) {
+    starts.push_back(static_cast<uint32_t>(start));
   }
-  std::vector<uint32_t> order(names.size());
+  starts.push_back(static_cast<uint32_t>(read_names.size()));
+  const auto name = [&](uint32_t i) {
+    return std::string_view(read_names.data() + starts[i], starts[i + 1] - starts[i] - 1);
+  };
+  std::vector<uint32_t> order(starts.size() - 1);
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
-  std::vector<std::string> sorted;
-  sorted.reserve(order.size());
-  for (const uint32_t i : order) sorted.emplace_back(names[i]);
-
-  std::vector<NamedEntry> entries = NameSortedEntries(std::move(sorted));
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return name(a) < name(b); });
+  std::vector<NamedEntry> entries(order.size());
+  for (size_t i = 0; i < order.size(); ++i) entries[i].host_name = name(order[i]);
+  starts = {};
+  NameSortedEntries(entries);
   // An entry left without a name (numbers used up) cannot be reached from DOS.
   size_t kept = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].dos_name.empty()) continue;
+    if (!entries[i].named()) continue;
     if (kept != i) {
       entries[kept] = std::move(entries[i]);
       order[kept] = order[i];
@@ -77,7 +115,9 @@ NamingMemo::Naming NameListing(std::string read_names) {
   entries.resize(kept);
   order.resize(kept);
   NamingMemo::Naming naming;
-  naming.read_names = std::move(read_names);
+  naming.read_hash = NamingMemo::HashOf(read_names);
+  naming.read_bytes = read_names.size();
+  naming.read_count = count;
   naming.entries = std::make_shared<const std::vector<NamedEntry>>(std::move(entries));
   naming.read_position = std::move(order);
   return naming;
@@ -181,10 +221,10 @@ DosError ListOpenDirectory(int dir_fd, DirectoryListing& listing) {
 
   const NamingMemo::Naming* naming = nullptr;
   NamingMemo* memo = HasMachine() ? &TheMachine().State<NamingMemo>() : nullptr;
-  if (memo != nullptr) naming = memo->Find(read_names);
+  if (memo != nullptr) naming = memo->Find(read_names, read_types.size());
   NamingMemo::Naming made;
   if (naming == nullptr) {
-    made = NameListing(std::move(read_names));
+    made = NameListing(read_names, read_types.size());
     naming = memo != nullptr ? &memo->Add(std::move(made)) : &made;
   }
   listing.entries = naming->entries;
@@ -203,9 +243,12 @@ DosError ReadDirectory(const std::string& host_dir, std::vector<NamedEntry>& ent
 }
 
 const NamedEntry* FindEntry(const std::vector<NamedEntry>& entries, const std::string& wanted) {
-  if (wanted.empty()) return nullptr;
+  // Every DOS name of a listing is a valid 8.3 name, which its form holds
+  // whole: comparing forms compares names.
+  if (!IsValidShortName(wanted)) return nullptr;
+  const NameForm form = ShortNameForm(wanted);
   for (const NamedEntry& e : entries) {
-    if (e.dos_name == wanted) return &e;
+    if (e.form == form) return &e;
   }
   return nullptr;
 }

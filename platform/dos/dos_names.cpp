@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/kamenicky.h"
 
@@ -65,13 +64,18 @@ const CaseTables& Cases() {
   return tables;
 }
 
-// The host name in Kamenicky, in upper case; `lossless` is false when a
-// character had to be replaced by '_'.
-std::string UpperKamenicky(const std::string& host_name, bool& lossless) {
+// The host name in Kamenicky, in upper case, into `text` (whose room is
+// used again from name to name); `lossless` is false when a character had
+// to be replaced by '_'.
+void UpperKamenicky(const std::string& host_name, bool& lossless, std::string& text) {
   constexpr char kMissing = '\x01';  // no Kamenicky name char, so it is visible below
   const bool ascii = std::all_of(host_name.begin(), host_name.end(),
                                  [](char c) { return static_cast<uint8_t>(c) < 0x80; });
-  std::string text = ascii ? host_name : Utf8ToKamenicky(host_name, kMissing);
+  if (ascii) {
+    text.assign(host_name);
+  } else {
+    text = Utf8ToKamenicky(host_name, kMissing);
+  }
   lossless = true;
   const std::array<char, 256>& upper = Cases().upper;
   for (char& c : text) {
@@ -82,7 +86,6 @@ std::string UpperKamenicky(const std::string& host_name, bool& lossless) {
       c = upper[static_cast<uint8_t>(c)];
     }
   }
-  return text;
 }
 
 // NAME~N.EXT, the name part cut so that the whole fits in 8 characters.
@@ -110,6 +113,51 @@ std::string AliasPart(std::string_view text, size_t max_chars) {
   }
   return out;
 }
+
+// The 11-byte forms of the DOS names given in one directory so far: an open
+// addressing table sized once for the directory, with no allocation per
+// name. A valid 8.3 name has no blank, so its form stands for it alone.
+class FormSet {
+ public:
+  explicit FormSet(size_t names) {
+    size_t capacity = 16;
+    while (capacity < names * 2) capacity *= 2;
+    slots_.assign(capacity, NameForm{});
+  }
+
+  // False when `form` was in the set already.
+  bool Insert(const NameForm& form) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = Hash(form) & mask;; at = (at + 1) & mask) {
+      NameForm& slot = slots_[at];
+      if (slot[0] == '\0') {
+        slot = form;
+        if (++used_ * 2 > slots_.size()) Grow();
+        return true;
+      }
+      if (slot == form) return false;
+    }
+  }
+
+ private:
+  static size_t Hash(const NameForm& form) {
+    uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (char c : form) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211u;
+    return static_cast<size_t>(hash);
+  }
+  void Grow() {
+    std::vector<NameForm> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, NameForm{});
+    used_ = 0;
+    for (const NameForm& form : old) {
+      if (form[0] != '\0') Insert(form);
+    }
+  }
+
+  std::vector<NameForm> slots_;  // an empty slot starts with '\0', which no name does
+  size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -184,36 +232,41 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names) {
   std::sort(host_names.begin(), host_names.end());
   std::vector<NamedEntry> entries = NameSortedEntries(std::move(host_names));
   // An entry left without a name (numbers used up) cannot be reached from DOS.
-  std::erase_if(entries, [](const NamedEntry& e) { return e.dos_name.empty(); });
+  std::erase_if(entries, [](const NamedEntry& e) { return !e.named(); });
   return entries;
 }
 
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names) {
   std::vector<NamedEntry> entries(sorted_host_names.size());
-  // The Kamenicky text of the names that lost characters (they have no long name).
-  std::vector<std::string> lossy_text(sorted_host_names.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(sorted_host_names.size() * 2);
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i].host_name = std::move(sorted_host_names[i]);
+  NameSortedEntries(entries);
+  return entries;
+}
+
+void NameSortedEntries(std::vector<NamedEntry>& entries) {
+  FormSet taken(entries.size());
+  std::string upper;  // one entry's name in the code page at a time
 
   // First the names that are 8.3 names already, so that no alias takes one.
-  for (size_t i = 0; i < sorted_host_names.size(); ++i) {
-    NamedEntry& entry = entries[i];
-    entry.host_name = std::move(sorted_host_names[i]);
+  for (NamedEntry& entry : entries) {
     bool lossless = false;
-    std::string upper = UpperKamenicky(entry.host_name, lossless);
-    if (lossless && IsValidShortName(upper) && taken.insert(upper).second) {
-      entry.dos_name = upper;
+    UpperKamenicky(entry.host_name, lossless, upper);
+    if (lossless && IsValidShortName(upper)) {
+      const NameForm form = ShortNameForm(upper);
+      if (taken.Insert(form)) entry.form = form;
     }
-    (lossless ? entry.long_name : lossy_text[i]) = std::move(upper);
   }
 
-  // Then NAME~N.EXT for the rest; the next number to try is kept per stem so
-  // that a directory of many similar names stays linear.
+  // Then NAME~N.EXT for the rest, from their names in the code page again;
+  // the next number to try is kept per stem so that a directory of many
+  // similar names stays linear.
   std::unordered_map<std::string, int> next_number;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    NamedEntry& entry = entries[i];
-    if (!entry.dos_name.empty()) continue;
-    std::string_view text = entry.long_name.empty() ? lossy_text[i] : entry.long_name;
+  for (NamedEntry& entry : entries) {
+    if (entry.named()) continue;
+    bool lossless = false;
+    UpperKamenicky(entry.host_name, lossless, upper);
+    std::string_view text = upper;
     while (!text.empty() && text.front() == '.') text.remove_prefix(1);
     const size_t point = text.rfind('.');
     std::string base = AliasPart(text.substr(0, point), kAliasBaseChars);
@@ -225,18 +278,28 @@ std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_n
     stem += ext;
     int& number = next_number.try_emplace(std::move(stem), 1).first->second;
     for (; number <= kMaxAliasNumber; ++number) {
-      std::string alias = AliasName(base, number, ext);
-      if (taken.insert(alias).second) {
-        entry.dos_name = std::move(alias);
+      const NameForm form = ShortNameForm(AliasName(base, number, ext));
+      if (taken.Insert(form)) {
+        entry.form = form;
         ++number;
         break;
       }
     }
   }
-  for (NamedEntry& e : entries) {
-    if (!e.dos_name.empty()) e.form = ShortNameForm(e.dos_name);
+}
+
+std::string NameOfForm(const NameForm& form) {
+  const std::string_view all(form.data(), form.size());
+  std::string_view base = all.substr(0, kNameChars);
+  std::string_view ext = all.substr(kNameChars);
+  while (!base.empty() && (base.back() == ' ' || base.back() == '\0')) base.remove_suffix(1);
+  while (!ext.empty() && (ext.back() == ' ' || ext.back() == '\0')) ext.remove_suffix(1);
+  std::string name(base);
+  if (!ext.empty()) {
+    name.push_back('.');
+    name += ext;
   }
-  return entries;
+  return name;
 }
 
 NameForm ShortNameForm(std::string_view dos_name) {

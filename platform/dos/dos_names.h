@@ -36,13 +36,19 @@ std::optional<std::string> CutToShortName(std::string_view name);
 // A name in the 11-byte form in which DOS compares names (see ElevenByteForm).
 using NameForm = std::array<char, 11>;
 
+// The DOS name that an 11-byte form holds ("PIC     SCR" is PIC.SCR).
+std::string NameOfForm(const NameForm& form);
+
 // One entry of a host directory with the names DOS knows it by.
 struct NamedEntry {
   std::string host_name;  // bytes as the host has them (UTF-8 as a rule)
-  std::string dos_name;   // the 8.3 name or NAME~N.EXT alias, upper case
-  std::string long_name;  // the host name in Kamenicky, upper case; empty when not all of
-                          // it has a Kamenicky letter
-  NameForm form{};        // dos_name in the 11-byte form, for matching search patterns
+  // The 8.3 name or NAME~N.EXT alias, upper case, in the 11-byte form, which
+  // holds a valid DOS name whole and is what search patterns match; all 0
+  // bytes for an entry left without a name.
+  NameForm form{};
+
+  bool named() const { return form[0] != '\0'; }
+  std::string dos_name() const { return NameOfForm(form); }
 };
 
 // DOS names for the names of one directory. The host names are sorted bytewise
@@ -53,6 +59,8 @@ std::vector<NamedEntry> NameEntries(std::vector<std::string> host_names);
 // The same for host names already in that order, entry for entry: one that no
 // name is left for (alias numbers used up) keeps an empty dos_name.
 std::vector<NamedEntry> NameSortedEntries(std::vector<std::string> sorted_host_names);
+// The same for entries that hold their host names, in that order, already.
+void NameSortedEntries(std::vector<NamedEntry>& entries);
 
 // The 11-byte form in which DOS compares names: the name part padded with
 // blanks to 8, the extension to 3; in a pattern `*` fills the rest of its part

@@ -79,6 +79,12 @@ void Refuse(Registers& regs, uint16_t code) {
   regs.flags |= kCarryFlag;
 }
 
+// A DOS name (at most 12 bytes) zero-ended in the found entry.
+void SetName(FoundEntry& entry, std::string_view dos_name) {
+  entry.name.fill('\0');
+  std::memcpy(entry.name.data(), dos_name.data(), std::min(dos_name.size(), entry.name.size() - 1));
+}
+
 // The position of the next entry (bytes 13-16) and the entry (21-42).
 void WriteFound(FarPtr dta, const FoundEntry& entry, uint32_t next_index) {
   uint8_t block[kDtaName + kDtaNameBytes - kDtaNextIndex]{};
@@ -91,7 +97,7 @@ void WriteFound(FarPtr dta, const FoundEntry& entry, uint32_t next_index) {
   PutWord(at(kDtaDate), entry.date);
   PutWord(at(kDtaSize), static_cast<uint16_t>(entry.size));
   PutWord(at(kDtaSize + 2), static_cast<uint16_t>(entry.size >> 16));
-  std::memcpy(at(kDtaName), entry.name.data(), std::min<size_t>(entry.name.size(), kDtaNameBytes));
+  std::memcpy(at(kDtaName), entry.name.data(), kDtaNameBytes);
   WriteBytes(dta, kDtaAttribute, at(kDtaAttribute), kDtaName + kDtaNameBytes - kDtaAttribute);
 }
 
@@ -147,8 +153,8 @@ bool Skipped(uint8_t attribute, uint8_t mask) {
 }
 
 const NamedEntry& DotEntry(bool parent) {
-  static const NamedEntry dot{".", ".", ".", ShortNameForm(".")};
-  static const NamedEntry dot_dot{"..", "..", "..", ShortNameForm("..")};
+  static const NamedEntry dot{".", ShortNameForm(".")};
+  static const NamedEntry dot_dot{"..", ShortNameForm("..")};
   return parent ? dot_dot : dot;
 }
 
@@ -165,7 +171,10 @@ DosError StartSearch(const ResolvedPath& path, const std::string& pattern, uint8
   search.drive = path.drive;
   search.relative = path.relative;
   search.mask = mask;
-  if (shared != nullptr) {
+  search.names_only = Dos().names_only();
+  // What the host tells of an entry is shared by the searches of a listing;
+  // those that read names and kinds take them from the listing instead.
+  if (shared != nullptr && !search.names_only) {
     if (!shared->looks) shared->looks = std::make_shared<EntryLooks>(listing.entries->size());
     search.looks = shared->looks;
   }
@@ -246,6 +255,17 @@ EntryLook LookAt(const OpenSearchDir& open, const SearchResults& search,
   return look;
 }
 
+// What the listing itself tells of a plain file or directory, for searches
+// that read names and kinds only.
+EntryLook LookOfListedType(const PendingEntry& pending) {
+  EntryLook look;
+  look.done = true;
+  look.exists = true;
+  look.found.attribute = IsDotfile(pending.names->host_name) ? kAttrHidden : 0;
+  if (pending.type == ListedType::kDirectory) look.found.attribute |= kAttrDirectory;
+  return look;
+}
+
 // Looks at pending entries on the host until the entry at `index` is ready or
 // none is left; false when none is. The directory is open only during the
 // call. Entries are looked at in batches that grow as the search goes on, so
@@ -265,7 +285,6 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
   }
   const uid_t our_uid = geteuid();
   Stamper stamper;
-  if (search.entries.empty()) search.entries.reserve(search.pending.size());
   const size_t batch = std::clamp(search.entries.size(), kFirstBatch, kLargestBatch);
   size_t looked_at = 0;
   while (search.next_pending < search.pending.size() &&
@@ -275,6 +294,10 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
     EntryLook* look = &fresh;
     if (search.looks && pending.index != PendingEntry::kDotIndex) {
       look = &(*search.looks)[pending.index];
+    }
+    if (!look->done && search.names_only && pending.index != PendingEntry::kDotIndex &&
+        (pending.type == ListedType::kFile || pending.type == ListedType::kDirectory)) {
+      *look = LookOfListedType(pending);
     }
     if (!look->done) {
       if (!opened) {
@@ -288,7 +311,7 @@ bool Ready(SearchResults& search, size_t index, const ResolvedPath* resolved = n
     }
     if (look->exists && !Skipped(look->found.attribute, search.mask)) {
       search.entries.push_back(look->found);
-      search.entries.back().name = pending.names->dos_name;
+      SetName(search.entries.back(), pending.names->dos_name());
     }
     ++search.next_pending;
     ++looked_at;
@@ -350,7 +373,7 @@ void FindFirst(Registers& regs) {
   SearchResults search;
   if (nul_device) {
     FoundEntry nul;
-    nul.name = "NUL";
+    SetName(nul, "NUL");
     nul.attribute = kAttrDevice;
     Stamper().Stamp(time(nullptr), nul);
     search.entries.push_back(nul);

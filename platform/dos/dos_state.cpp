@@ -59,7 +59,13 @@ SharedDirectory& DosState::AddShared(SharedDirectory directory) {
   return shared_.back();
 }
 
-void DosState::EndSharing() {
+void DosState::BeginSharing(bool names_only) {
+  ++share_depth_;
+  if (names_only) ++names_only_depth_;
+}
+
+void DosState::EndSharing(bool names_only) {
+  if (names_only && names_only_depth_ > 0) --names_only_depth_;
   if (share_depth_ > 0 && --share_depth_ == 0) shared_.clear();
 }
 
@@ -82,10 +88,12 @@ DosState& Dos() {
 
 namespace platform {
 
-SharedListingScope::SharedListingScope() { dos::Dos().BeginSharing(); }
+SharedListingScope::SharedListingScope(ListingUse use) : use_(use) {
+  dos::Dos().BeginSharing(use == ListingUse::kNamesAndKinds);
+}
 
 SharedListingScope::~SharedListingScope() {
-  if (HasMachine()) dos::Dos().EndSharing();
+  if (HasMachine()) dos::Dos().EndSharing(use_ == ListingUse::kNamesAndKinds);
 }
 
 }  // namespace platform

@@ -21,9 +21,10 @@ struct OpenFile {
   int64_t position = 0;
 };
 
-// An entry that a search found, as the transfer area receives it.
+// An entry that a search found, as the transfer area receives it: the name
+// zero-ended in its 13 bytes, as DOS writes it there.
 struct FoundEntry {
-  std::string name;
+  std::array<char, 13> name{};
   uint8_t attribute = 0;
   uint16_t time = 0;
   uint16_t date = 0;
@@ -63,6 +64,7 @@ struct SearchResults {
   const Drive* drive = nullptr;
   std::string relative;  // the directory: host names below the drive's root
   uint8_t mask = 0;
+  bool names_only = false;  // started in a scope of ListingUse::kNamesAndKinds
   std::shared_ptr<const std::vector<NamedEntry>> listing;
   std::shared_ptr<EntryLooks> looks;
   std::vector<PendingEntry> pending;
@@ -100,8 +102,10 @@ class DosState {
   bool sharing() const { return share_depth_ > 0; }
   SharedDirectory* FindShared(char drive, const std::string& relative);
   SharedDirectory& AddShared(SharedDirectory directory);
-  void BeginSharing() { ++share_depth_; }
-  void EndSharing();
+  void BeginSharing(bool names_only);
+  void EndSharing(bool names_only);
+  // While a scope of ListingUse::kNamesAndKinds lives.
+  bool names_only() const { return names_only_depth_ > 0; }
 
  private:
   Machine& machine_;
@@ -112,6 +116,7 @@ class DosState {
   uint16_t next_search_id_ = 1;
   std::deque<SearchResults> searches_;
   int share_depth_ = 0;
+  int names_only_depth_ = 0;
   std::deque<SharedDirectory> shared_;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "tests/dos/dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
@@ -179,6 +180,52 @@ TEST_F(DosFindListingTest, LinksAndSpecialHostEntries) {
   ASSERT_EQ(dos.First("LINK.TXT", 0), 0);
   EXPECT_EQ(Current(dos).size, 8u);
   EXPECT_EQ(dos.First("PIPE", 0x10), 18);
+}
+
+// A listing that reads names and kinds only takes them from the directory
+// where it tells them: the same entries are found, with the directory and
+// hidden bits, and no size, time or read-only bit; what the directory cannot
+// tell (links) is looked at as in every search.
+TEST_F(DosFindListingTest, NamesAndKindsOnlyListingsReadNoMoreOfTheHost) {
+  WriteHostFile("FILE.TXT", "12345678");
+  WriteHostFile(".HIDDEN", "x");
+  WriteHostFile("target.txt", "123");
+  fs::create_directory(root_ / "folder");
+  fs::create_symlink(root_ / "target.txt", root_ / "LINK.TXT");
+  fs::create_symlink(root_ / "missing.txt", root_ / "DANGLING.TXT");
+  ASSERT_EQ(mkfifo((root_ / "PIPE").c_str(), 0600), 0);
+  ASSERT_EQ(chmod((root_ / "FILE.TXT").c_str(), 0444), 0);
+
+  const struct {
+    platform::ListingUse use;
+    std::vector<Record> records;
+  } rows[] = {
+      {platform::ListingUse::kNamesAndKinds,
+       {{"HIDDEN~1", 0x02, 0, 0, 0},
+        {"FILE.TXT", 0, 0, 0, 0},
+        {"LINK.TXT", 0, 0, 0, 3},  // looked at: a link
+        {"FOLDER", 0x10, 0, 0, 0},
+        {"TARGET.TXT", 0, 0, 0, 0}}},
+      {platform::ListingUse::kWhole,
+       {{"HIDDEN~1", 0x02, 0, 0, 1},
+        {"FILE.TXT", 0x01, 0, 0, 8},
+        {"LINK.TXT", 0, 0, 0, 3},
+        {"FOLDER", 0x10, 0, 0, 0},
+        {"TARGET.TXT", 0, 0, 0, 3}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.use == platform::ListingUse::kWhole ? "whole" : "names and kinds");
+    const platform::SharedListingScope scope(row.use);
+    DosSearcher dos(*machine_);
+    std::vector<Record> records = AllRecords(dos, "*.*", 0x12);
+    ASSERT_EQ(records.size(), row.records.size());
+    EXPECT_EQ(records[1].date != 0, row.use == platform::ListingUse::kWhole);
+    for (Record& r : records) {
+      r.time = 0;  // the host's times are the test's own moment
+      r.date = 0;
+    }
+    EXPECT_EQ(records, row.records);
+  }
 }
 
 // A record that does not fit in ordinary memory in one piece (it runs past

@@ -13,7 +13,7 @@ using platform::dos::NameEntries;
 
 std::map<std::string, std::string> DosNames(const std::vector<std::string>& host_names) {
   std::map<std::string, std::string> names;
-  for (const auto& e : NameEntries(host_names)) names[e.host_name] = e.dos_name;
+  for (const auto& e : NameEntries(host_names)) names[e.host_name] = e.dos_name();
   return names;
 }
 
@@ -75,11 +75,15 @@ TEST(DosNames, NumbersPastNineShortenTheStem) {
   EXPECT_EQ(names.at("longname 111.txt"), "LONGN~11.TXT");
 }
 
-TEST(DosNames, LongNameIsKeptOnlyWhenEveryLetterConverts) {
-  const auto entries = NameEntries({"Long Name.scr", "日本.scr"});
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].long_name, "LONG NAME.SCR");
-  EXPECT_EQ(entries[1].long_name, "");
+// The alias comes from the name in the code page; letters it lacks are '_'.
+TEST(DosNames, AliasesComeFromTheCodePageNameWithUnknownLettersAsUnderscores) {
+  const auto entries = NameEntries({"Long Name.scr", "日本.scr", "kořen dlouhý.txt"});
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].dos_name(), "LONGNA~1.SCR");
+  EXPECT_EQ(entries[1].dos_name(),
+            "KO\x9E"
+            "END~1.TXT");
+  EXPECT_EQ(entries[2].dos_name(), "__~1.SCR");
 }
 
 TEST(DosWildcards, MatchAsDosDoesOnNameAndExtension) {

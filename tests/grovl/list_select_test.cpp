@@ -431,7 +431,7 @@ TEST_F(SearchTest, CursorBlinksInSlotThreeOnTheScreen) {
     int16_t top_row;
     std::string colours;
     int cursor_colour;
-    int cursor_y;  // the pixel row it blinks on
+    int16_t cursor_y;  // the pixel row it blinks on
   };
   const Case cases[] = {
       {3, "9:5<", 5, 16 * 2 + 14},   {3, "9:A<", 1, 16 * 2 + 14},  // 17: shows as 1
