@@ -7,6 +7,10 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 # The man pages are written with scdoc; the checks of the installed tree use
 # these small tools (each check is skipped without its tool).
 packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db)
+# The desktop plugins: gdk-pixbuf and Qt 5 to build them; their tests run
+# gdk-pixbuf-thumbnailer, and eog and a Qt viewer on a virtual X screen
+# that imagemagick photographs.
+packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog xvfb imagemagick)
 # scripts/package.sh: CPack's DEB generator uses dpkg-shlibdeps and dpkg-buildflags.
 if [ "${SCRVIEW_WITH_PACKAGE:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(dpkg-dev); fi
 # CI checks the package with lintian, which is large.

@@ -31,6 +31,8 @@ for item in "${items[@]}"; do
   name=$(awk '{print $1}' <<<"$item")
   case $name in
     libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libsdl2-image-2.0-0 | libjpeg62-turbo | zlib1g) ;;
+    # The desktop plugins: gdk-pixbuf with GLib, and Qt 5.
+    libgdk-pixbuf-2.0-0 | libglib2.0-0 | libqt5core5a | libqt5gui5) ;;
     *) fail "unexpected dependency $name (Depends: $depends)" ;;
   esac
 done
@@ -71,4 +73,10 @@ if [ -x "$root/usr/bin/scrconv" ]; then
   "$root/usr/bin/scrconv" --thumbnail 128 "$top/samples/TESTCARD.SCR" "$work/thumb.png" ||
     fail "scrconv of the package does not make a thumbnail"
 fi
+
+# The desktop plugins, in their toolkits' directories.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for plugin in gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so qt5/plugins/imageformats/scrview-scr.so; do
+  [ -f "$root/usr/lib/$multiarch/$plugin" ] || fail "the package has no usr/lib/$multiarch/$plugin"
+done
 finish
