@@ -31,6 +31,11 @@ pids+=($!)
 read -r -t 10 -u "$display_fd" number || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$number
 export GDK_PIXBUF_MODULE_FILE=$loaders_cache QT_PLUGIN_PATH=$qt_plugin_path
+# A sanitized build: the system's programs that load the plugins start
+# with the sanitizer's runtime, and their own leaks are not ours.
+if [ -n "${SCRVIEW_SANITIZER_PRELOAD:-}" ]; then
+  export LD_PRELOAD=$SCRVIEW_SANITIZER_PRELOAD ASAN_OPTIONS=detect_leaks=0
+fi
 export XDG_DATA_DIRS=$mime_root:/usr/local/share:/usr/share
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache
 export XDG_RUNTIME_DIR=$scratch/run GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1

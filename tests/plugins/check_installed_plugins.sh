@@ -18,6 +18,11 @@ qt_plugins=$libdir/qt5/plugins
   fail "missing $qt_plugins/imageformats/scrview-scr.so"
 make_scratch
 cp "$samples/TESTCARD.SCR" "$scratch/testcard.scr"
+# A sanitized build: the system's programs that load the plugins start
+# with the sanitizer's runtime, and their own leaks are not ours.
+if [ -n "${SCRVIEW_SANITIZER_PRELOAD:-}" ]; then
+  export LD_PRELOAD=$SCRVIEW_SANITIZER_PRELOAD ASAN_OPTIONS=detect_leaks=0
+fi
 export XDG_DATA_DIRS=$mime_root:/usr/local/share:/usr/share
 
 # A thumbnail through the tree's gdk-pixbuf loaders, as gdk-pixbuf's own
