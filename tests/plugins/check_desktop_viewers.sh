@@ -59,14 +59,21 @@ shown_pixels() {
   echo "$count"
 }
 
-# eog shows the 640 x 480 pixbuf one to one in its 1024 x 768 window.
-eog --new-instance "$scratch/solid.scr" >"$scratch/eog.log" 2>&1 &
-eog_pid=$!
-pids+=($eog_pid)
-count=$(shown_pixels $((640 * 480)))
-[ "$count" -ge $((640 * 480)) ] ||
-  { fail "eog shows $count pixels of the picture, not 640 x 480"; cat "$scratch/eog.log"; }
-kill "$eog_pid" 2>/dev/null
+# eog shows the 640 x 480 pixbuf one to one in its 1024 x 768 window. With
+# the sanitizer's runtime preloaded, eog hangs in its start-up before it
+# loads anything of ours: a sanitized build checks the loader inside its
+# own tests and through gdk-pixbuf-thumbnailer instead.
+if [ -n "${SCRVIEW_SANITIZER_PRELOAD:-}" ]; then
+  echo "note: a sanitized build does not run eog"
+else
+  eog --new-instance "$scratch/solid.scr" >"$scratch/eog.log" 2>&1 &
+  eog_pid=$!
+  pids+=($eog_pid)
+  count=$(shown_pixels $((640 * 480)))
+  [ "$count" -ge $((640 * 480)) ] ||
+    { fail "eog shows $count pixels of the picture, not 640 x 480"; cat "$scratch/eog.log"; }
+  kill "$eog_pid" 2>/dev/null
+fi
 
 # The Qt viewer asks for the 4:3 shape: 640 x 480 as well.
 "$qt_viewer" "$scratch/solid.scr" 30 >"$scratch/qt.log" 2>&1 &
