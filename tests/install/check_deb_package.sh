@@ -31,8 +31,6 @@ for item in "${items[@]}"; do
   name=$(awk '{print $1}' <<<"$item")
   case $name in
     libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libsdl2-image-2.0-0 | libjpeg62-turbo | zlib1g) ;;
-    # The desktop plugins: gdk-pixbuf with GLib, and Qt 5.
-    libgdk-pixbuf-2.0-0 | libglib2.0-0 | libqt5core5a | libqt5gui5) ;;
     *) fail "unexpected dependency $name (Depends: $depends)" ;;
   esac
 done
@@ -74,9 +72,31 @@ if [ -x "$root/usr/bin/scrconv" ]; then
     fail "scrconv of the package does not make a thumbnail"
 fi
 
-# The desktop plugins, in their toolkits' directories.
+# The desktop plugins, each in its package beside scrview's, in its
+# toolkit's directory, lintian-clean, linking its toolkit and no more.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for plugin in gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so qt5/plugins/imageformats/scrview-scr.so; do
-  [ -f "$root/usr/lib/$multiarch/$plugin" ] || fail "the package has no usr/lib/$multiarch/$plugin"
+arch=$(dpkg --print-architecture)
+rows=(
+  "scrview-pixbuf-loader gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so libgdk-pixbuf-2.0-0"
+  "scrview-qt5-imageformat qt5/plugins/imageformats/scrview-scr.so libqt5gui5"
+)
+for row in "${rows[@]}"; do
+  read -r package plugin toolkit <<<"$row"
+  plugin_deb=$(dirname "$deb")/${package}_${version}_$arch.deb
+  [ -f "$plugin_deb" ] || { fail "no package ${plugin_deb##*/}"; continue; }
+  dpkg-deb -c "$deb" | grep -q "$plugin" && fail "scrview's package holds $plugin"
+  dpkg-deb -x "$plugin_deb" "$work/$package"
+  [ -f "$work/$package/usr/lib/$multiarch/$plugin" ] ||
+    fail "$package has no usr/lib/$multiarch/$plugin"
+  [ -f "$work/$package/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
+  plugin_depends=$(dpkg-deb -f "$plugin_deb" Depends)
+  grep -q "$toolkit" <<<"$plugin_depends" || fail "$package does not depend on $toolkit"
+  grep -q "libsdl2" <<<"$plugin_depends" && fail "$package depends on SDL: $plugin_depends"
+  while IFS= read -r line; do
+    case $line in
+      E:* | W:*) fail "lintian on $package: $line" ;;
+    esac
+  done < <(lintian "$plugin_deb" 2>&1)
 done
+grep -qE "libqt5|libgdk-pixbuf" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
 finish
