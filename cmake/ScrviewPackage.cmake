@@ -32,4 +32,6 @@ list(JOIN suggests ", " CPACK_DEBIAN_PACKAGE_SUGGESTS)
 unset(suggests)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_THREADS 0)
+# The plugins go into packages of their own.
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewPluginPackages.cmake)
 include(CPack)

@@ -12,6 +12,10 @@ packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bi
 packages+=(dpkg-dev file lintian)
 # A virtual X server, for the test that opens the window of an installed tree.
 packages+=(xvfb xauth x11-utils)
+# The desktop plugins: gdk-pixbuf and Qt 5 to build them; their tests run
+# gdk-pixbuf-thumbnailer, and eog and a Qt viewer on the virtual X screen,
+# which imagemagick photographs.
+packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
 if [ "${SCRVIEW_WITH_FONTSRC:-0}" = 1 ]; then packages+=(xfonts-terminus); fi
 # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
 if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi

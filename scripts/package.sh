@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package build/scrview_VERSION_ARCH.deb (or in $BUILD_DIR):
+# Makes the Debian package build/scrview_VERSION_ARCH.deb (or in $BUILD_DIR),
+# and beside it the packages of the desktop plugins, scrview-NAME_VERSION_ARCH.deb:
 # a build for the prefix /usr with Debian's build and hardening flags, in a
 # build directory of its own, packed by CPack's DEB generator from the same
 # install rules as `cmake --install`. Prints the package's path. Arguments
@@ -23,7 +24,7 @@ if ! { cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_P
   -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" \
   -DSCRVIEW_BUILD_TESTS=OFF -DSCRVIEW_BUILD_BENCH=OFF "$@" &&
   cmake --build "$build_dir" -j"$jobs" &&
-  rm -f "$build_dir"/scrview_*.deb &&
+  rm -f "$build_dir"/scrview_*.deb "$build_dir"/scrview-*.deb &&
   (cd "$build_dir" && cpack -G DEB); } >"$log" 2>&1; then
   cat "$log" >&2
   echo "package.sh: the package was not made (log: $log)" >&2
@@ -31,4 +32,6 @@ if ! { cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_P
 fi
 deb=$(ls "$build_dir"/scrview_*.deb)
 cp "$deb" "$out_dir/"
+# The desktop plugins' packages go beside it: scrview-NAME_VERSION_ARCH.deb.
+cp "$build_dir"/scrview-*.deb "$out_dir/"
 echo "$out_dir/${deb##*/}"

@@ -20,8 +20,8 @@ Q_LOGGING_CATEGORY(scrLog, "scrview.scr")
 
 constexpr qint64 kFileBytes = scrfile::kFileBytes;
 constexpr int kHeaderBytes = scrfile::kHeaderBytes;
-// The largest scaled size given: a side of 32768, 100 megapixels, as the
-// converter takes.
+// The largest scaled size given and image written: a side of 32768, 100
+// megapixels, as the converter takes.
 constexpr int kMaxSide = 32768;
 constexpr qint64 kMaxPixels = 100'000'000;
 
@@ -138,6 +138,13 @@ bool ScrImageHandler::read(QImage* image) {
 
 bool ScrImageHandler::write(const QImage& image) {
   if (image.isNull()) return false;
+  // The converter's limits, as scrconv keeps them for a file.
+  if (image.width() > kMaxSide || image.height() > kMaxSide ||
+      qint64{image.width()} * image.height() > kMaxPixels) {
+    qCWarning(scrLog, "The image of %dx%d pixels is too large to write as an SCR picture",
+              image.width(), image.height());
+    return false;
+  }
   try {
     const convert::ScrConversion scr = convert::ConvertToScr(ToDecoded(image), {});
     const std::string bytes = convert::EncodeScr(scr.colours, scr.pixels);

@@ -74,4 +74,32 @@ if [ -x "$root/usr/bin/scrconv" ]; then
   report=$("$root/usr/bin/scrconv" "$top/tests/convert/fixtures/known.png" "$work/known.SCR" 2>&1) ||
     fail "scrconv of the package cannot read a PNG file: $report"
 fi
+
+# The desktop plugins, each in its package beside scrview's, in its
+# toolkit's directory, lintian-clean, linking its toolkit and no more.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+arch=$(dpkg --print-architecture)
+rows=(
+  "scrview-pixbuf-loader gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so libgdk-pixbuf-2.0-0"
+  "scrview-qt5-imageformat qt5/plugins/imageformats/scrview-scr.so libqt5gui5"
+)
+for row in "${rows[@]}"; do
+  read -r package plugin toolkit <<<"$row"
+  plugin_deb=$(dirname "$deb")/${package}_${version}_$arch.deb
+  [ -f "$plugin_deb" ] || { fail "no package ${plugin_deb##*/}"; continue; }
+  dpkg-deb -c "$deb" | grep -q "$plugin" && fail "scrview's package holds $plugin"
+  dpkg-deb -x "$plugin_deb" "$work/$package"
+  [ -f "$work/$package/usr/lib/$multiarch/$plugin" ] ||
+    fail "$package has no usr/lib/$multiarch/$plugin"
+  [ -f "$work/$package/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
+  plugin_depends=$(dpkg-deb -f "$plugin_deb" Depends)
+  grep -q "$toolkit" <<<"$plugin_depends" || fail "$package does not depend on $toolkit"
+  grep -q "libsdl2" <<<"$plugin_depends" && fail "$package depends on SDL: $plugin_depends"
+  while IFS= read -r line; do
+    case $line in
+      E:* | W:*) fail "lintian on $package: $line" ;;
+    esac
+  done < <(lintian "$plugin_deb" 2>&1)
+done
+grep -qE "libqt5|libgdk-pixbuf" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
 finish

@@ -31,6 +31,11 @@ pids+=($!)
 read -r -t 10 -u "$display_fd" number || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$number
 export GDK_PIXBUF_MODULE_FILE=$loaders_cache QT_PLUGIN_PATH=$qt_plugin_path
+# A sanitized build: the system's programs that load the plugins start
+# with the sanitizer's runtime, and their own leaks are not ours.
+if [ -n "${SCRVIEW_SANITIZER_PRELOAD:-}" ]; then
+  export LD_PRELOAD=$SCRVIEW_SANITIZER_PRELOAD ASAN_OPTIONS=detect_leaks=0
+fi
 export XDG_DATA_DIRS=$mime_root:/usr/local/share:/usr/share
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_CACHE_HOME=$scratch/home/.cache
 export XDG_RUNTIME_DIR=$scratch/run GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
@@ -54,14 +59,21 @@ shown_pixels() {
   echo "$count"
 }
 
-# eog shows the 640 x 480 pixbuf one to one in its 1024 x 768 window.
-eog --new-instance "$scratch/solid.scr" >"$scratch/eog.log" 2>&1 &
-eog_pid=$!
-pids+=($eog_pid)
-count=$(shown_pixels $((640 * 480)))
-[ "$count" -ge $((640 * 480)) ] ||
-  { fail "eog shows $count pixels of the picture, not 640 x 480"; cat "$scratch/eog.log"; }
-kill "$eog_pid" 2>/dev/null
+# eog shows the 640 x 480 pixbuf one to one in its 1024 x 768 window. With
+# the sanitizer's runtime preloaded, eog hangs in its start-up before it
+# loads anything of ours: a sanitized build checks the loader inside its
+# own tests and through gdk-pixbuf-thumbnailer instead.
+if [ -n "${SCRVIEW_SANITIZER_PRELOAD:-}" ]; then
+  echo "note: a sanitized build does not run eog"
+else
+  eog --new-instance "$scratch/solid.scr" >"$scratch/eog.log" 2>&1 &
+  eog_pid=$!
+  pids+=($eog_pid)
+  count=$(shown_pixels $((640 * 480)))
+  [ "$count" -ge $((640 * 480)) ] ||
+    { fail "eog shows $count pixels of the picture, not 640 x 480"; cat "$scratch/eog.log"; }
+  kill "$eog_pid" 2>/dev/null
+fi
 
 # The Qt viewer asks for the 4:3 shape: 640 x 480 as well.
 "$qt_viewer" "$scratch/solid.scr" 30 >"$scratch/qt.log" 2>&1 &

@@ -257,6 +257,19 @@ TEST_F(PixbufLoaderTest, ViewersAskForASizeAndGetThePictureAtIt) {
   }
 }
 
+TEST_F(PixbufLoaderTest, FileInfoTellsTheFormatAndTheShownSize) {
+  // What a file manager's properties show.
+  int width = 0, height = 0;
+  GdkPixbufFormat* format =
+      gdk_pixbuf_get_file_info((kSamples / "SHADES.SCR").c_str(), &width, &height);
+  ASSERT_NE(format, nullptr);
+  gchar* name = gdk_pixbuf_format_get_name(format);
+  EXPECT_STREQ(name, "scr");
+  g_free(name);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+}
+
 TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
   // As a file manager runs it: -s SIZE INPUT OUTPUT.
   struct Row {

@@ -12,6 +12,12 @@ inline const bool kPluginEnvironment = [] {
   setenv("QT_PLUGIN_PATH", SCRVIEW_QT_PLUGIN_PATH, 1);
   setenv("XDG_DATA_DIRS", SCRVIEW_TEST_MIME_ROOT ":/usr/local/share:/usr/share", 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A sanitized build: programs of the system that load the plugins (and
+  // whose own leaks are not ours) start with the sanitizer's runtime.
+  if (*SCRVIEW_SANITIZER_PRELOAD != '\0') {
+    setenv("LD_PRELOAD", SCRVIEW_SANITIZER_PRELOAD, 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  }
   return true;
 }();
 

@@ -181,6 +181,21 @@ TEST_F(QtPluginTest, AnyOtherImageIsWrittenAsScrconvConvertsIt) {
   }
 }
 
+TEST_F(QtPluginTest, AnImageBeyondTheConvertersLimitsIsRefused) {
+  // 32769 pixels a side, and 100 megapixels and one row more.
+  for (const QSize size : {QSize(32769, 2), QSize(10000, 10001)}) {
+    QImage image(size, QImage::Format_Mono);
+    ASSERT_FALSE(image.isNull());
+    image.fill(0);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "scr");
+    EXPECT_FALSE(writer.write(image)) << size.width() << " x " << size.height();
+    EXPECT_TRUE(data.isEmpty()) << size.width() << " x " << size.height();
+  }
+}
+
 TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
   const fs::path png = Scrconv({(kSamples / "TESTCARD.SCR").string()}, dir_ / "testcard.png");
   std::string text;

@@ -1,0 +1,103 @@
+// Loading an SCR picture through the desktop plugins against loading the
+// same picture as a PNG file through the same toolkit: gdk-pixbuf (the
+// loader gives the 640 x 480 view, so its PNG is scrconv --aspect's) and Qt
+// (the plugin gives the 640 x 350 pixels, so its PNG is the exact one; and
+// the 4:3 view through the scaled size). The plugins are the build tree's,
+// through GDK_PIXBUF_MODULE_FILE and QT_PLUGIN_PATH.
+#include <benchmark/benchmark.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "convert/file_io.h"
+#include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
+#include "convert/scr_views.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Files {
+  fs::path scr, png_exact, png_aspect;
+};
+
+const Files& TestFiles() {
+  static const Files files = [] {
+    const fs::path dir = fs::temp_directory_path() / "scrview_bench_plugins";
+    fs::create_directories(dir);
+    Files f{dir / "testcard.scr", dir / "testcard.png", dir / "testcard-aspect.png"};
+    const std::string bytes =
+        convert::ReadWholeFile(fs::path(SCRVIEW_SOURCE_DIR) / "samples" / "TESTCARD.SCR");
+    convert::ReplaceFile(f.scr, bytes);
+    const convert::ScrPicture picture = convert::DecodeScr(bytes);
+    convert::WritePng(picture.image, f.png_exact);
+    convert::WritePng(convert::FourThirds(picture.image, 1), f.png_aspect);
+    return f;
+  }();
+  return files;
+}
+
+// Through a GdkPixbufLoader of the file's format, from the file's bytes in
+// memory, as a viewer feeds what it reads.
+void PixbufLoad(benchmark::State& state, const fs::path& file, const char* type) {
+  const std::string bytes = convert::ReadWholeFile(file);
+  for (auto _ : state) {
+    GError* error = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, &error);
+    if (loader == nullptr ||
+        !gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
+                                 bytes.size(), &error) ||
+        !gdk_pixbuf_loader_close(loader, &error)) {
+      state.SkipWithError(error->message);
+      g_error_free(error);
+      return;
+    }
+    benchmark::DoNotOptimize(gdk_pixbuf_read_pixels(gdk_pixbuf_loader_get_pixbuf(loader)));
+    g_object_unref(loader);
+  }
+}
+void BM_PixbufScr(benchmark::State& state) { PixbufLoad(state, TestFiles().scr, "scr"); }
+void BM_PixbufPngAspect(benchmark::State& state) {
+  PixbufLoad(state, TestFiles().png_aspect, "png");
+}
+BENCHMARK(BM_PixbufScr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixbufPngAspect)->Unit(benchmark::kMillisecond);
+
+void QtLoad(benchmark::State& state, const fs::path& file, QSize scaled = QSize()) {
+  for (auto _ : state) {
+    QImageReader reader(QString::fromStdString(file.string()));
+    if (scaled.isValid()) reader.setScaledSize(scaled);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+      state.SkipWithError(reader.errorString().toStdString().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+void BM_QtScr(benchmark::State& state) { QtLoad(state, TestFiles().scr); }
+void BM_QtPng(benchmark::State& state) { QtLoad(state, TestFiles().png_exact); }
+void BM_QtScrAt640x480(benchmark::State& state) { QtLoad(state, TestFiles().scr, QSize(640, 480)); }
+void BM_QtPngAspect(benchmark::State& state) { QtLoad(state, TestFiles().png_aspect); }
+BENCHMARK(BM_QtScr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtScrAt640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPngAspect)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("GDK_PIXBUF_MODULE_FILE", SCRVIEW_PIXBUF_LOADERS_CACHE, 1);
+  setenv("QT_PLUGIN_PATH", SCRVIEW_QT_PLUGIN_PATH, 1);
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,54 @@
+# The desktop plugins in Debian packages of their own, as Debian ships image
+# loaders and image-format plugins, so that scrview itself needs neither
+# gdk-pixbuf nor Qt:
+#   scrview-pixbuf-loader      the gdk-pixbuf loader (component pixbuf_loader)
+#   scrview-qt5-imageformat    the Qt 5 image-format plugin (component qt5_imageformat)
+# Everything else is the component of the install rules without one, the
+# package scrview. Included by ScrviewPackage.cmake before CPack.
+
+# Every package has its own copyright file and changelog, as Debian asks.
+function(scrview_install_package_documents component package)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endfunction()
+
+if(NOT SCRVIEW_BUILD_PLUGINS)
+  return()
+endif()
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+# Named here: the plugins' install rules are made after CPack is included.
+set(CPACK_COMPONENTS_ALL Unspecified pixbuf_loader qt5_imageformat)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME scrview)
+set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_NAME scrview-pixbuf-loader)
+set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_NAME scrview-qt5-imageformat)
+
+# Each description's first line is its summary.
+string(CONCAT CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
+  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n" "${CPACK_PACKAGE_DESCRIPTION}")
+string(CONCAT CPACK_DEBIAN_PIXBUF_LOADER_DESCRIPTION
+  "SCR pictures for GTK programs (gdk-pixbuf loader)\n"
+  "A gdk-pixbuf loader for SCR pictures, one screen of the EGA 640 x 350\n"
+  "16-colour mode: GTK image viewers such as Eye of GNOME, gThumb and\n"
+  "Ristretto open them, and gdk-pixbuf-thumbnailer makes thumbnails of\n"
+  "them, as a 4:3 monitor showed them (640 x 480).")
+string(CONCAT CPACK_DEBIAN_QT5_IMAGEFORMAT_DESCRIPTION
+  "SCR pictures for Qt 5 programs (image-format plugin)\n"
+  "A Qt 5 image-format plugin for SCR pictures, one screen of the EGA\n"
+  "640 x 350 16-colour mode: Qt programs such as Gwenview and KolourPaint\n"
+  "open them with their exact pixels and 16-colour palette, and save\n"
+  "pictures as SCR files.")
+# The CPack summary would come before each description: each has its own.
+unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+
+# The loader knows SCR pictures through their MIME type, which scrview
+# installs; the Qt plugin knows them by name and content alone.
+set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_DEPENDS "scrview (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_RECOMMENDS "scrview")
+set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_SUGGESTS "")
+set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_SUGGESTS "")
+foreach(_scrview_plugin scrview-pixbuf-loader scrview-qt5-imageformat)
+  string(APPEND CPACK_DEBIAN_PACKAGE_SUGGESTS ", ${_scrview_plugin}")
+endforeach()
+string(REGEX REPLACE "^, " "" CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
+unset(_scrview_plugin)
