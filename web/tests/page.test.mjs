@@ -1,0 +1,211 @@
+// The page against the desktop binaries: the same screens, the same PNG and
+// SCR bytes, the keys, the title and the exit status.
+import { execFileSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  canvasShows, loadFiles, makePictures, nativeScreenshot, openPage, runEnds, scrconvBinary,
+  startBrowser,
+} from './support.mjs';
+
+let session;
+let pictures;
+
+before(async () => {
+  pictures = makePictures();
+  session = await startBrowser();
+});
+after(async () => {
+  await session?.close();
+  fs.rmSync(pictures, { recursive: true, force: true });
+});
+
+describe('the page', () => {
+  test('loads without errors, needs no other site and says that nothing leaves', async () => {
+    const { page, errors } = await openPage(session);
+    const requested = [];
+    page.on('request', (request) => requested.push(request.url()));
+    await page.reload();
+    await page.evaluate(() => window.scrview.ready);
+    assert.equal(await page.title(), 'scrview');
+    assert.match(await page.$eval('#privacy', (e) => e.textContent), /sends nothing/);
+    const origin = new URL(session.url).origin;
+    assert.deepEqual(requested.filter((url) => !url.startsWith(origin)), []);
+    for (const id of ['files', 'folder', 'view', 'slides', 'choose', 'png', 'png-all',
+      'make-scr', 'fullscreen', 'mute', 'list', 'screen']) {
+      assert.ok(await page.$(`#${id}`), `#${id} is on the page`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('lists the picked files by their names under C:', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    assert.deepEqual(await page.$$eval('#list li', (items) => items.map((i) => i.dataset.name)),
+                     ['COFFEE.SCR', 'TESTCARD.SCR']);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('the screen', () => {
+  test('View shows the picture as the desktop does, titled, and a key ends it with 0', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    await page.click('#list li[data-name="TESTCARD.SCR"]');
+    await page.click('#view');
+    const want = nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', 'TESTCARD.SCR']);
+    assert.ok(await canvasShows(page, want), 'the canvas shows TESTCARD.SCR');
+    assert.equal(await page.title(), 'scrview \u2013 TESTCARD.SCR');
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('the slide show starts with the first picture of C:\\', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    await page.click('#slides');
+    const want = nativeScreenshot(pictures, ['--headless', '--keys', 'wait:0.2 snap:@ Esc']);
+    assert.ok(await canvasShows(page, want), 'the canvas shows the first slide');
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('the chooser takes keys from the screen, which keeps them to itself', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    await page.evaluate(() => {
+      window.keysOutside = [];
+      document.addEventListener('keydown', (e) => window.keysOutside.push(e.key));
+    });
+    await page.click('#choose');
+    const chooser = nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', '/ns']);
+    assert.ok(await canvasShows(page, chooser), 'the chooser is open');
+    for (const key of ['ArrowDown', 'ArrowDown', 'ArrowUp', 't']) await page.keyboard.press(key);
+    const moved = nativeScreenshot(pictures, ['--headless', '--keys', "Down Down Up 't' snap:@ Esc",
+                                                 '/ns']);
+    assert.ok(await canvasShows(page, moved), 'the chooser after Down Down Up t');
+    assert.deepEqual(await page.evaluate(() => window.keysOutside), []);
+    // A key that the program has no use for is the page's.
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyF');
+    await page.keyboard.up('Control');
+    assert.deepEqual(await page.evaluate(() => window.keysOutside), ['Control', 'f']);
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('window.scrview', () => {
+  // Key scripts with a snapshot "snap:@" or the screenshot at the end.
+  const scripts = [
+    ['the chooser, a picture opened', ['--keys', 'Down Enter', '/ns']],
+    ['the chooser after a search', ['--keys', "'te' snap:@ Esc", '/ns']],
+    ['a picture', ['--keys', 'Esc', 'COFFEE.SCR']],
+    ['the slide show in the middle', ['--keys', 'wait:0.7 snap:@ Esc']],
+    ['the drive list', ['--keys', 'Left snap:@ Esc Esc', '/ns']],
+  ];
+  for (const [what, words] of scripts) {
+    test(`run gives the desktop's screenshot bytes: ${what}`, async () => {
+      const { page, errors } = await openPage(session);
+      await loadFiles(page, pictures);
+      const want = nativeScreenshot(pictures, ['--headless', ...words]);
+      const snaps = words.some((w) => w.includes('snap:@'));
+      const args = ['--headless', ...words.map((w) => w.replace('snap:@', 'snap:/out/shot.png'))];
+      if (!snaps) args.push('--screenshot', '/out/shot.png');
+      const result = await page.evaluate(async (a) => {
+        const status = await window.scrview.run(a);
+        return { status, png: Array.from(window.scrview.readFile('/out/shot.png')) };
+      }, args);
+      assert.ok(result.status === 0 || result.status === 2, `status ${result.status}`);
+      assert.ok(Buffer.from(result.png).equals(want), `${what}: the same PNG bytes`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+
+  test('run gives the exit status, 1 for a missing picture', async () => {
+    const { page } = await openPage(session);
+    await loadFiles(page, pictures);
+    const statuses = await page.evaluate(async () => [
+      await window.scrview.run(['--headless', '--keys', 'Esc', '/ns']),
+      await window.scrview.run(['--headless', '--keys', 'Esc', 'NOTHERE.SCR']),
+      await window.scrview.run(['--headless', '--keys', '']),
+      await window.scrview.run(['--bogus']),
+    ]);
+    assert.deepEqual(statuses, [0, 1, 2, 2]);
+    await page.close();
+  });
+
+  test('convert gives the bytes of scrconv', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    for (const name of ['COFFEE.SCR', 'TESTCARD.SCR']) {
+      const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-conv-')), 'x.png');
+      execFileSync(scrconvBinary, [path.join(pictures, name), out]);
+      const got = await page.evaluate(async (n) => Array.from(await window.scrview.convert(n)), name);
+      assert.ok(Buffer.from(got).equals(fs.readFileSync(out)), `${name}: the same PNG bytes`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('makeScr makes an SCR picture as good as scrconv\'s of the same image', async () => {
+    const { page, errors } = await openPage(session);
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-make-'));
+    // A photograph-like image: a picture shown at 4:3, resampled in linear light.
+    const photo = path.join(work, 'photo.png');
+    execFileSync(scrconvBinary, ['--aspect', path.join(pictures, 'COFFEE.SCR'), photo]);
+    const made = path.join(work, 'MADE.SCR');
+    execFileSync(scrconvBinary, [photo, made]);
+    const result = await page.evaluate(async (base64, nativeBase64) => {
+      const decode = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));
+      const photoBlob = new Blob([decode(base64)], { type: 'image/png' });
+      const scr = await window.scrview.makeScr(photoBlob);
+      // Both pictures against the photograph at 640 x 480, in sRGB.
+      const pixelsOf = async (blob) => {
+        const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' });
+        const surface = new OffscreenCanvas(640, 480);
+        const context = surface.getContext('2d');
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'high';
+        context.drawImage(bitmap, 0, 0, 640, 480);
+        return context.getImageData(0, 0, 640, 480).data;
+      };
+      const scrPixels = async (bytes) => pixelsOf(new Blob([await window.scrview.convert(bytes)]));
+      const want = await pixelsOf(photoBlob);
+      const error = (got) => {
+        let sum = 0;
+        for (let i = 0; i < got.length; i += 4) {
+          for (let c = 0; c < 3; ++c) sum += (got[i + c] - want[i + c]) ** 2;
+        }
+        return sum / (got.length / 4 * 3);
+      };
+      const native = decode(nativeBase64);
+      return {
+        length: scr.length,
+        palette: Array.from(scr.slice(0, 16)),
+        same: scr.length === native.length && scr.every((b, i) => b === native[i]),
+        page: error(await scrPixels(scr)),
+        native: error(await scrPixels(native)),
+      };
+    }, fs.readFileSync(photo).toString('base64'), fs.readFileSync(made).toString('base64'));
+    assert.equal(result.length, 112016);
+    assert.ok(result.palette.every((c) => c <= 63), `palette ${result.palette}`);
+    assert.ok(result.page <= result.native * 1.05 + 1,
+              `error ${result.page} against scrconv's ${result.native} (same bytes: ${result.same})`);
+    assert.deepEqual(errors, []);
+    fs.rmSync(work, { recursive: true, force: true });
+    await page.close();
+  });
+});
