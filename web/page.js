@@ -47,6 +47,7 @@
     const response = await fetch('scrview.wasm');
     compiled = await WebAssembly.compileStreaming(response);
     tool = await instantiate({});
+    api.readyAt = performance.now();
   })();
 
   // --- the pictures -----------------------------------------------------------
