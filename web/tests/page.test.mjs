@@ -209,3 +209,70 @@ describe('window.scrview', () => {
     await page.close();
   });
 });
+
+describe('folders, downloads and the page\'s own controls', () => {
+  test('a picked folder is drive C: itself, its subfolders directories of C:', async () => {
+    const { page, errors } = await openPage(session);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-folder-'));
+    const top = path.join(folder, 'Obrázky');
+    fs.mkdirSync(path.join(top, 'sub'), { recursive: true });
+    fs.copyFileSync(path.join(pictures, 'TESTCARD.SCR'), path.join(top, 'TESTCARD.SCR'));
+    fs.copyFileSync(path.join(pictures, 'COFFEE.SCR'), path.join(top, 'sub', 'COFFEE.SCR'));
+    await (await page.$('#folder')).uploadFile(top);
+    await page.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+    assert.deepEqual(await page.$$eval('#list li', (items) => items.map((i) => i.dataset.name)),
+                     ['TESTCARD.SCR', 'sub/COFFEE.SCR']);
+    for (const keys of ['Down snap:@ Esc', 'Down Enter snap:@ Esc']) {
+      const words = ['--headless', '--keys', keys, '/ns'];
+      const want = nativeScreenshot(top, words);
+      const got = await page.evaluate(async (w) => {
+        await window.scrview.run(w);
+        return Array.from(window.scrview.readFile('/out/shot.png'));
+      }, words.map((w) => w.replace('snap:@', 'snap:/out/shot.png')));
+      assert.ok(Buffer.from(got).equals(want), `${keys}: the same screen as the desktop's`);
+    }
+    assert.deepEqual(errors, []);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+  });
+
+  test('Save PNG downloads scrconv\'s PNG; Make SCR an SCR picture of a photo', async () => {
+    const { page, errors } = await openPage(session);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-down-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await loadFiles(page, pictures);
+    await page.click('#list li[data-name="COFFEE.SCR"]');
+    await page.click('#png');
+    const saved = path.join(downloads, 'COFFEE.png');
+    const converted = path.join(downloads, 'native.png');
+    execFileSync(scrconvBinary, [path.join(pictures, 'COFFEE.SCR'), converted]);
+    const photo = path.join(downloads, 'holiday.png');
+    execFileSync(scrconvBinary, ['--aspect', path.join(pictures, 'TESTCARD.SCR'), photo]);
+    await (await page.$('#photo')).uploadFile(photo);
+    const made = path.join(downloads, 'HOLIDAY.SCR');
+    for (let i = 0; i < 100 && !(fs.existsSync(saved) && fs.existsSync(made)); ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.ok(fs.readFileSync(saved).equals(fs.readFileSync(converted)), 'the same PNG bytes');
+    assert.equal(fs.statSync(made).size, 112016);
+    await page.waitForSelector('#list li[data-name="HOLIDAY.SCR"]');
+    assert.deepEqual(errors, []);
+    fs.rmSync(downloads, { recursive: true, force: true });
+    await page.close();
+  });
+
+  test('the screen is shown at 4:3 with crisp pixels; Mute says it is pressed', async () => {
+    const { page, errors } = await openPage(session);
+    const shown = await page.$eval('#screen', (c) => {
+      const box = c.getBoundingClientRect();
+      return { ratio: box.width / box.height, rendering: getComputedStyle(c).imageRendering };
+    });
+    assert.ok(Math.abs(shown.ratio - 4 / 3) < 0.01, `shown at ${shown.ratio}`);
+    assert.equal(shown.rendering, 'pixelated');
+    await page.click('#mute');
+    assert.equal(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
