@@ -270,7 +270,7 @@
   // --- pictures out and in --------------------------------------------------------
 
   function download(bytes, name, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -298,16 +298,18 @@
       download(await api.convert(selected), baseName(selected) + '.png', 'image/png');
     } catch (error) { say(`${selected}: ${error.message}`); }
   });
+  // Every loaded picture's PNG, in one ZIP archive when there are several.
   $('png-all').addEventListener('click', async () => {
-    let made = 0;
+    const made = [];
     for (const name of [...files.keys()].filter(isScrName).sort()) {
       try {
-        download(await api.convert(name), name.replaceAll('/', '_').replace(/\.scr$/i, '') + '.png',
-                 'image/png');
-        made += 1;
-      } catch (error) { say(`${name}: ${error.message}`); }
+        made.push([name.replace(/\.scr$/i, '') + '.png', await api.convert(name)]);
+      } catch (error) { say(`${name}: ${error.message}`); return; }
     }
-    say(`${made} PNG file${made === 1 ? '' : 's'} saved`);
+    if (made.length === 0) { say('load a picture first'); return; }
+    if (made.length === 1) download(made[0][1], baseName(made[0][0]) + '.png', 'image/png');
+    else download(scrviewZip.make(made), 'scrview-png.zip', 'application/zip');
+    say(`${made.length} PNG file${made.length === 1 ? '' : 's'} saved`);
   });
 
   // The SCR file of an image: the browser decodes it, the convert library

@@ -262,6 +262,38 @@ describe('folders, downloads and the page\'s own controls', () => {
     await page.close();
   });
 
+  test('Save all PNG gives one ZIP archive of scrconv\'s PNG files', async () => {
+    const { page, errors } = await openPage(session);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-zip-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await loadFiles(page, pictures);
+    await page.click('#png-all');
+    const archive = path.join(downloads, 'scrview-png.zip');
+    for (let i = 0; i < 100 && !fs.existsSync(archive); ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    // The stored entries one after another: name and bytes.
+    const zip = fs.readFileSync(archive);
+    const entries = {};
+    for (let at = 0; zip.readUInt32LE(at) === 0x04034B50;) {
+      const size = zip.readUInt32LE(at + 18);
+      const nameLength = zip.readUInt16LE(at + 26);
+      const name = zip.subarray(at + 30, at + 30 + nameLength).toString();
+      entries[name] = zip.subarray(at + 30 + nameLength, at + 30 + nameLength + size);
+      at += 30 + nameLength + size;
+    }
+    assert.deepEqual(Object.keys(entries), ['COFFEE.png', 'TESTCARD.png']);
+    for (const name of ['COFFEE', 'TESTCARD']) {
+      const out = path.join(downloads, `${name}-native.png`);
+      execFileSync(scrconvBinary, [path.join(pictures, `${name}.SCR`), out]);
+      assert.ok(entries[`${name}.png`].equals(fs.readFileSync(out)), `${name}: scrconv's bytes`);
+    }
+    assert.deepEqual(errors, []);
+    fs.rmSync(downloads, { recursive: true, force: true });
+    await page.close();
+  });
+
   test('the screen is shown at 4:3 with crisp pixels; Mute says it is pressed', async () => {
     const { page, errors } = await openPage(session);
     const shown = await page.$eval('#screen', (c) => {
