@@ -131,10 +131,14 @@
   document.addEventListener('drop', async (event) => {
     event.preventDefault();
     document.body.classList.remove('dropping');
-    const entries = [...event.dataTransfer.items].map((item) => item.webkitGetAsEntry?.())
-      .filter(Boolean);
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+    const entries = items.map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
     const found = [];
     for (const entry of entries) await readEntry(entry, '', found);
+    // Without the entry API (or for files made by a script): the files alone.
+    if (entries.length === 0) {
+      for (const file of event.dataTransfer.files) found.push([file.name, file]);
+    }
     // One folder dropped alone: it is drive C:.
     const oneFolder = entries.length === 1 && entries[0].isDirectory;
     const picked = found.map(([path, f]) => [oneFolder ? path.split('/').slice(1).join('/') : path, f]);

@@ -294,6 +294,89 @@ describe('folders, downloads and the page\'s own controls', () => {
     await page.close();
   });
 
+  test('dropped files are in C:\\, a dropped photo becomes an SCR picture', async () => {
+    const { page, errors } = await openPage(session);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-drop-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const photo = path.join(downloads, 'photo.png');
+    execFileSync(scrconvBinary, ['--aspect', path.join(pictures, 'COFFEE.SCR'), photo]);
+    await page.evaluate((scr, png) => {
+      const decode = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));
+      const data = new DataTransfer();
+      data.items.add(new File([decode(scr)], 'TESTCARD.SCR'));
+      data.items.add(new File([decode(png)], 'photo.png', { type: 'image/png' }));
+      document.getElementById('list').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, fs.readFileSync(path.join(pictures, 'TESTCARD.SCR')).toString('base64'),
+    fs.readFileSync(photo).toString('base64'));
+    await page.waitForFunction(() => document.querySelectorAll('#list li').length === 2);
+    assert.deepEqual(await page.$$eval('#list li', (items) => items.map((i) => i.dataset.name)),
+                     ['PHOTO.SCR', 'TESTCARD.SCR']);
+    assert.deepEqual(errors, []);
+    fs.rmSync(downloads, { recursive: true, force: true });
+    await page.close();
+  });
+
+  test('Czech letters typed on the screen search the chooser as on the desktop', async () => {
+    const { page, errors } = await openPage(session);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-czech-'));
+    for (const name of ['řeka.scr', 'rybník.scr', 'čáp.scr']) {
+      fs.copyFileSync(path.join(pictures, 'COFFEE.SCR'), path.join(folder, name));
+    }
+    await loadFiles(page, folder);
+    await page.click('#choose');
+    assert.ok(await canvasShows(page, nativeScreenshot(folder, ['--headless', '--keys', 'Esc', '/ns'])));
+    await page.focus('#screen');
+    // As a Czech keyboard gives them: the letter in key, the key's place in code.
+    await page.evaluate(() => {
+      for (const [key, code] of [['ř', 'Digit5'], ['e', 'KeyE']]) {
+        document.getElementById('screen').dispatchEvent(
+          new KeyboardEvent('keydown', { key, code, bubbles: true, cancelable: true }));
+      }
+    });
+    const want = nativeScreenshot(folder, ['--headless', '--keys', "'ře' snap:@ Esc", '/ns']);
+    assert.ok(await canvasShows(page, want), 'the chooser after ře');
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.deepEqual(errors, []);
+    fs.rmSync(folder, { recursive: true, force: true });
+    await page.close();
+  });
+
+  test('keys go to the program only while the screen has focus', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    await page.click('#choose');
+    const chooser = nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', '/ns']);
+    assert.ok(await canvasShows(page, chooser));
+    await page.focus('#mute');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.ok(await canvasShows(page, chooser, 0), 'the chooser has not moved');
+    await page.focus('#screen');
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('Full screen and Alt+Enter switch the screen to full screen and back', async () => {
+    const { page, errors } = await openPage(session);
+    const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await full(), 'screen-box');
+    await page.focus('#screen');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('the screen is shown at 4:3 with crisp pixels; Mute says it is pressed', async () => {
     const { page, errors } = await openPage(session);
     const shown = await page.$eval('#screen', (c) => {
