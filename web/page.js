@@ -25,6 +25,7 @@
     status: null,
     frames: 0,          // frames presented since the page loaded
     lastFrameAt: 0,     // performance.now() of the last frame
+    tones: 0,           // tones played (not muted)
   };
   window.scrview = api;
 
@@ -161,6 +162,7 @@
 
   function tone(frequency, ms) {
     if (muted) return;
+    api.tones += 1;
     try {
       audio = audio || new AudioContext();
       const oscillator = audio.createOscillator();

@@ -362,6 +362,23 @@ describe('folders, downloads and the page\'s own controls', () => {
     await page.close();
   });
 
+  test('a search without a match sounds the tone, unless muted', async () => {
+    const { page, errors } = await openPage(session);
+    await loadFiles(page, pictures);
+    await page.click('#choose');
+    assert.ok(await canvasShows(page, nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', '/ns'])));
+    await page.keyboard.press('q');
+    await page.waitForFunction(() => window.scrview.tones === 1);
+    await page.click('#mute');
+    await page.focus('#screen');
+    await page.keyboard.press('q');
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.equal(await page.evaluate(() => window.scrview.tones), 1);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test('Full screen and Alt+Enter switch the screen to full screen and back', async () => {
     const { page, errors } = await openPage(session);
     const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
