@@ -178,7 +178,22 @@
     }
   }
 
-  function title(text) { document.title = text; }
+  let shownName = '';  // what the title names: a picture, a directory
+  function title(text) {
+    document.title = text;
+    shownName = text.startsWith(programName + ' \u2013 ') ? text.slice(programName.length + 3) : '';
+  }
+
+  // The loaded picture that the screen shows, by the name in the title;
+  // else the one chosen in the list.
+  function shownPicture() {
+    if (current && isScrName(shownName)) {
+      const named = [...files.keys()].filter(
+        (path) => path.split('/').pop().toUpperCase() === shownName.toUpperCase());
+      if (named.length === 1) return named[0];
+    }
+    return selected;
+  }
 
   function mkdirs(fs, path) {
     let at = '';
@@ -299,10 +314,11 @@
   };
 
   $('png').addEventListener('click', async () => {
-    if (!selected) { say('load a picture first'); return; }
+    const name = shownPicture();
+    if (!name) { say('load a picture first'); return; }
     try {
-      download(await api.convert(selected), baseName(selected) + '.png', 'image/png');
-    } catch (error) { say(`${selected}: ${error.message}`); }
+      download(await api.convert(name), baseName(name) + '.png', 'image/png');
+    } catch (error) { say(`${name}: ${error.message}`); }
   });
   // Every loaded picture's PNG, in one ZIP archive when there are several.
   $('png-all').addEventListener('click', async () => {

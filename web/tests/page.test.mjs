@@ -262,6 +262,33 @@ describe('folders, downloads and the page\'s own controls', () => {
     await page.close();
   });
 
+  test('Save PNG saves the picture on the screen, opened in the chooser', async () => {
+    const { page, errors } = await openPage(session);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-shown-'));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await loadFiles(page, pictures);
+    await page.click('#list li[data-name="TESTCARD.SCR"]');
+    await page.click('#choose');
+    assert.ok(await canvasShows(page, nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', '/ns'])));
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /COFFEE/i.test(document.title));
+    await page.click('#png');
+    const saved = path.join(downloads, 'COFFEE.png');
+    for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.ok(fs.existsSync(saved), 'COFFEE.png saved');
+    await page.focus('#screen');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    assert.equal(await runEnds(page), 0);
+    assert.deepEqual(errors, []);
+    fs.rmSync(downloads, { recursive: true, force: true });
+    await page.close();
+  });
+
   test('Save all PNG gives one ZIP archive of scrconv\'s PNG files', async () => {
     const { page, errors } = await openPage(session);
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-zip-'));
