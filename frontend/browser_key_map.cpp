@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "frontend/key_table.h"
+#include "platform/kamenicky.h"
 
 namespace frontend {
 namespace {
@@ -76,10 +77,8 @@ bool BrowserReserved(const HostKey& key, KeyModifier modifier) {
 
 // One character, as a key that types text gives it.
 bool IsOneCharacter(std::string_view key) {
-  if (key.empty()) return false;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return key.size() == length;
+  const std::u32string characters = platform::DecodeUtf8(key);
+  return characters.size() == 1 && characters[0] != U'\uFFFD';
 }
 
 }  // namespace

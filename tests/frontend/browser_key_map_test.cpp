@@ -76,6 +76,7 @@ TEST(BrowserKeyMapTest, KeyPressesGiveTheSameBiosKeysAsTheWindow) {
       {"Unidentified", "", 0, {}},
       {"\u20AC", "KeyE", kAltGraph, {}},  // not in the code page
       {"CapsLock", "CapsLock", 0, {}},
+      {"\xFFowU", "", 0, {}},  // no character: malformed UTF-8
   };
   for (const BrowserKeyRow& row : rows) {
     SCOPED_TRACE(Describe(row));
