@@ -204,6 +204,8 @@ describe('window.scrview', () => {
     assert.ok(result.palette.every((c) => c <= 63), `palette ${result.palette}`);
     assert.ok(result.page <= result.native * 1.05 + 1,
               `error ${result.page} against scrconv's ${result.native} (same bytes: ${result.same})`);
+    // A PNG decodes to the same pixels in the browser, and the rest is scrconv's own code.
+    assert.ok(result.same, 'the same SCR bytes as scrconv');
     assert.deepEqual(errors, []);
     fs.rmSync(work, { recursive: true, force: true });
     await page.close();
