@@ -106,6 +106,32 @@ describe('the screen', () => {
   });
 });
 
+describe('keys typed on the screen', () => {
+  // Keys pressed in the page, and the same as a desktop key script.
+  const rows = [
+    ['the drive list', ['ArrowLeft'], 'Left'],
+    ['a picture opened from the chooser', ['ArrowDown', 'Enter'], 'Down Enter'],
+    ['a search and the next match', ['c', 'F3'], "'c' F3"],
+    ['the chooser back after a picture', ['End', 'Enter', 'Space'], 'End Enter Space'],
+  ];
+  for (const [what, keys, script] of rows) {
+    test(`give the desktop's screen: ${what}`, async () => {
+      const { page, errors } = await openPage(session);
+      await loadFiles(page, pictures);
+      await page.click('#choose');
+      assert.ok(await canvasShows(page, nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', '/ns'])));
+      for (const key of keys) {
+        await page.keyboard.press(key);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      const want = nativeScreenshot(pictures, ['--headless', '--keys', `${script} snap:@ Esc Esc Esc`, '/ns']);
+      assert.ok(await canvasShows(page, want), `${what}: the same screen`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
 describe('window.scrview', () => {
   // Key scripts with a snapshot "snap:@" or the screenshot at the end.
   const scripts = [
