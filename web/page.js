@@ -244,7 +244,7 @@
 
   function start(args) {
     canvas.focus();
-    say('');
+    say('the screen takes the keys while it has the focus');
     api.run(args).then((status) => {
       if (!current) say(status === 0 ? 'ended' : `ended with status ${status}`);
     });
