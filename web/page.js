@@ -232,7 +232,10 @@
       return 1;
     });
     const status = await instance.finished;
-    if (current === instance) current = null;
+    if (current === instance) {
+      current = null;
+      title(programName);  // as a window's title goes with the window
+    }
     api.status = status;
     return status;
   };

@@ -63,6 +63,7 @@ describe('the screen', () => {
     assert.equal(await page.title(), 'scrview \u2013 TESTCARD.SCR');
     await page.keyboard.press('Escape');
     assert.equal(await runEnds(page), 0);
+    assert.equal(await page.title(), 'scrview');
     assert.deepEqual(errors, []);
     await page.close();
   });
