@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/kamenicky.h"
@@ -98,13 +99,35 @@ size_t ParseText(std::string_view script, size_t pos, std::vector<ScriptStep>& s
   Malformed("text without its closing quote: " + std::string(script.substr(start, 20)));
 }
 
+// A decimal number without exponent, as from_chars reads it in fixed format.
+bool ParseFixed(std::string_view number, double& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                            std::chars_format::fixed);
+  return error == std::errc() && end == number.data() + number.size();
+#else
+  // A C++ library without from_chars for double (the browser build's).
+  size_t digits = 0, points = 0;
+  for (size_t i = 0; i < number.size(); ++i) {
+    if (number[i] == '.') {
+      ++points;
+    } else if (number[i] >= '0' && number[i] <= '9') {
+      ++digits;
+    } else if (!(i == 0 && number[i] == '-')) {
+      return false;
+    }
+  }
+  if (digits == 0 || points > 1) return false;
+  value = std::strtod(std::string(number).c_str(), nullptr);
+  return true;
+#endif
+}
+
 int64_t ParseWaitMs(std::string_view token) {
   const std::string_view number = token.substr(5);
   double seconds = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds,
-                                            std::chars_format::fixed);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
-      !(seconds >= 0) || seconds > kLongestWaitSeconds) {
+  if (number.empty() || !ParseFixed(number, seconds) || !(seconds >= 0) ||
+      seconds > kLongestWaitSeconds) {
     Malformed("'" + std::string(token) + "' needs a number of seconds, e.g. wait:0.5");
   }
   return std::llround(seconds * 1000.0);

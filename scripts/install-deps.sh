@@ -19,6 +19,14 @@ packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagic
 if [ "${SCRVIEW_WITH_FONTSRC:-0}" = 1 ]; then packages+=(xfonts-terminus); fi
 # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
 if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
+# The browser build and its tests (scripts/web.sh): Debian's emscripten with
+# its WebAssembly optimiser, zlib's source package (apt-get source needs
+# dpkg-dev), the header-only resampler, chromium for the tests, and node;
+# npm only where no npm is there (Debian's conflicts with node's own).
+if [ "${SCRVIEW_WITH_WEB:-0}" = 1 ]; then
+  packages+=(emscripten binaryen dpkg-dev libstb-dev chromium nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

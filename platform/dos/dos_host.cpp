@@ -206,7 +206,8 @@ DosError ListOpenDirectory(int dir_fd, DirectoryListing& listing) {
   // The host's records straight from the kernel, a buffer at a time.
   alignas(dirent64) char buffer[32768];
   while (true) {
-    const ssize_t n = getdents64(dir_fd, buffer, sizeof buffer);
+    // glibc takes void*, musl (the browser build) its dirent64*: both take this.
+    const ssize_t n = getdents64(dir_fd, reinterpret_cast<dirent64*>(buffer), sizeof buffer);
     if (n < 0) return FromErrno(errno == EBADF ? EACCES : errno);  // EBADF: open without read
     if (n == 0) break;
     for (ssize_t at = 0; at < n;) {

@@ -1,7 +1,10 @@
 #include "platform/dos/host_beneath.h"
 
 #include <fcntl.h>
+#if __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
+#define SCRVIEW_HAVE_OPENAT2 1
+#endif
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -95,6 +98,11 @@ int Walk(const BeneathRoot& root, std::string_view relative, int flags) {
 }
 
 int OpenInKernel(const BeneathRoot& root, std::string_view relative, int flags) {
+#ifndef SCRVIEW_HAVE_OPENAT2
+  // No such call (the browser build): the walk does it.
+  static_cast<void>(root), static_cast<void>(relative), static_cast<void>(flags);
+  return Fail(ENOSYS);
+#else
   open_how how{};
   how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
@@ -105,6 +113,7 @@ int OpenInKernel(const BeneathRoot& root, std::string_view relative, int flags) 
     if (fd >= 0 || errno != EAGAIN) break;  // EAGAIN: a rename raced with a ".."
   }
   return static_cast<int>(fd);
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// Figures of the page in headless chromium on this machine (scripts/web.sh
+// builds it first): the download, the start, the first frame, the idle
+// chooser's processor time and a headless key script against the desktop.
+//   node --no-experimental-fetch bench/web_figures.mjs
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {
+  canvasShows, loadFiles, makePictures, nativeScreenshot, openPage, scrviewBinary, site,
+  startBrowser,
+} from '../web/tests/support.mjs';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
+
+const wasm = gz('scrview.wasm');
+const js = gz('scrview.js');
+const page = gz('page.js') + gz('index.html') + gz('page.css');
+console.log(`download, gzipped: scrview.wasm ${(wasm / 1024).toFixed(1)} KiB + scrview.js ` +
+            `${(js / 1024).toFixed(1)} KiB = ${((wasm + js) / 1024).toFixed(1)} KiB ` +
+            `(the page's own files ${(page / 1024).toFixed(1)} KiB more)`);
+
+const pictures = makePictures();
+const session = await startBrowser();
+try {
+  // From the start of the navigation to scrview.ready.
+  const ready = [];
+  for (let i = 0; i < 7; ++i) {
+    const { page: p } = await openPage(session);
+    ready.push(await p.evaluate(() => window.scrview.readyAt));
+    await p.close();
+  }
+  console.log(`load -> ready: median ${median(ready).toFixed(0)} ms ` +
+              `(of ${ready.map((t) => t.toFixed(0)).join(' ')})`);
+
+  // From the click on View to the frame that shows the whole picture.
+  const want = nativeScreenshot(pictures, ['--headless', '--keys', 'Esc', 'TESTCARD.SCR']);
+  const firstFrame = [];
+  for (let i = 0; i < 7; ++i) {
+    const { page: p } = await openPage(session);
+    await loadFiles(p, pictures);
+    await p.click('#list li[data-name="TESTCARD.SCR"]');
+    await p.evaluate(() => {
+      window.viewClickedAt = performance.now();
+      document.getElementById('view').click();
+    });
+    if (!(await canvasShows(p, want))) throw new Error('the picture never showed');
+    firstFrame.push(await p.evaluate(() => window.scrview.lastFrameAt - window.viewClickedAt));
+    await p.close();
+  }
+  console.log(`View -> first frame of the picture: median ${median(firstFrame).toFixed(0)} ms ` +
+              `(of ${firstFrame.map((t) => t.toFixed(0)).join(' ')})`);
+
+  // The chooser waiting for a key: the renderer's task time per wall time.
+  {
+    const { page: p } = await openPage(session);
+    await loadFiles(p, pictures);
+    await p.click('#choose');
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const before = await p.metrics();
+    const seconds = 10;
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    const after = await p.metrics();
+    const busy = after.TaskDuration - before.TaskDuration;
+    const wall = after.Timestamp - before.Timestamp;
+    console.log(`idle chooser: ${(100 * busy / wall).toFixed(2)} % of a core ` +
+                `(task time ${(busy * 1000).toFixed(0)} ms in ${wall.toFixed(1)} s; ` +
+                `script ${((after.ScriptDuration - before.ScriptDuration) * 1000).toFixed(0)} ms)`);
+    await p.close();
+  }
+
+  // A headless key script: a minute of the slide show, then the chooser.
+  const words = ['--headless', '--keys', "wait:60 Enter Down Down 'te' Up Esc"];
+  const nativeMs = [];
+  for (let i = 0; i < 5; ++i) {
+    const start = process.hrtime.bigint();
+    try {
+      execFileSync(scrviewBinary, ['--drive', `C=${pictures}`, ...words],
+                   { cwd: pictures, stdio: 'ignore' });
+    } catch { /* its status is not the point */ }
+    nativeMs.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  const { page: p } = await openPage(session);
+  await loadFiles(p, pictures);
+  const pageMs = [];
+  for (let i = 0; i < 5; ++i) {
+    pageMs.push(await p.evaluate(async (w) => {
+      const start = performance.now();
+      await window.scrview.run(w);
+      return performance.now() - start;
+    }, words));
+  }
+  await p.close();
+  const n = median(nativeMs), w = median(pageMs);
+  console.log(`headless key script "${words[2]}": page ${w.toFixed(0)} ms, desktop ` +
+              `${n.toFixed(0)} ms (a process each), ${(w / n).toFixed(2)} times`);
+} finally {
+  await session.close();
+  fs.rmSync(pictures, { recursive: true, force: true });
+}

@@ -1,0 +1,60 @@
+// Appended to the module: runMain(args) runs main() to its real end, also
+// when it gives the browser its turn on the way (ASYNCIFY), and resolves to
+// the exit status.
+Module["runMain"] = function (args) {
+  const status = Module["callMain"](args);
+  if (Asyncify.currData) return Asyncify.whenDone();
+  return Promise.resolve(status);
+};
+
+// A key press from the page; the number of keys it typed (0: not the
+// program's). Called straight, not through ccall, which would take a call
+// made while main() sleeps for a sleeping call of its own.
+Module["typeKey"] = function (key, code, modifiers) {
+  const k = allocateUTF8(key);
+  const c = allocateUTF8(code);
+  try {
+    const typed = Module["_scrview_key"](k, c, modifiers);
+    if (typed > 0 && Module["scrviewWake"]) Module["scrviewWake"]();
+    return typed;
+  } finally {
+    _free(k);
+    _free(c);
+  }
+};
+
+// The bytes of the last conversion; throws its message when it failed.
+function conversionResult(status) {
+  const data = Module["_scrview_result_data"]();
+  const size = Module["_scrview_result_size"]();
+  if (status !== 0) throw new Error(UTF8ToString(data, size));
+  return HEAPU8.slice(data, data + size);
+}
+
+// The palette PNG of an SCR file, as scrconv writes it.
+Module["pngOfScr"] = function (bytes) {
+  const ptr = _malloc(Math.max(bytes.length, 1));
+  try {
+    HEAPU8.set(bytes, ptr);
+    return conversionResult(Module["_scrview_png_of_scr"](ptr, bytes.length));
+  } finally {
+    _free(ptr);
+  }
+};
+
+// An SCR file of RGBA pixels, as scrconv makes it of an image.
+Module["scrOfRgba"] = function (rgba, width, height) {
+  const ptr = _malloc(Math.max(rgba.length, 1));
+  try {
+    HEAPU8.set(rgba, ptr);
+    return conversionResult(Module["_scrview_make_scr"](ptr, width, height));
+  } finally {
+    _free(ptr);
+  }
+};
+
+// Ends a run that waits or works, at its next poll.
+Module["endRun"] = function () {
+  Module["_scrview_end"]();
+  if (Module["scrviewWake"]) Module["scrviewWake"]();
+};

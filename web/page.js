@@ -1,0 +1,373 @@
+// The page of scrview: the loaded pictures as drive C:, the emulated PC on the
+// canvas, and the convert library's PNG and SCR making. Every run is a fresh
+// instance of the module (a fresh PC) over the same compiled code.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d');
+  const list = $('list');
+  const statusLine = $('status');
+  const programName = 'scrview';
+
+  // Path under C: ("PICS/A.SCR") -> bytes.
+  const files = new Map();
+  let selected = null;
+  let compiled = null;   // the WebAssembly.Module
+  let tool = null;       // an instance kept for the conversions
+  let current = null;    // the instance of the run in progress
+  let lastInstance = null;
+  let muted = false;
+  let audio = null;
+
+  const api = {
+    status: null,
+    frames: 0,          // frames presented since the page loaded
+    lastFrameAt: 0,     // performance.now() of the last frame
+    tones: 0,           // tones played (not muted)
+  };
+  window.scrview = api;
+
+  function say(text) { statusLine.textContent = text; }
+
+  // The module factory with the compiled code, and the page's side of the host.
+  function instantiate(extra) {
+    return createScrview(Object.assign({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance));
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => { console.log(text); say(text); },
+      quit: (status, toThrow) => { throw toThrow; },
+    }, extra));
+  }
+
+  api.ready = (async () => {
+    const response = await fetch('scrview.wasm');
+    compiled = await WebAssembly.compileStreaming(response);
+    tool = await instantiate({});
+    api.readyAt = performance.now();
+  })();
+
+  // --- the pictures -----------------------------------------------------------
+
+  function isScrName(name) { return /\.scr$/i.test(name); }
+
+  function showList() {
+    list.replaceChildren();
+    for (const name of [...files.keys()].sort()) {
+      const item = document.createElement('li');
+      item.dataset.name = name;
+      item.textContent = name;
+      item.setAttribute('role', 'option');
+      item.setAttribute('aria-selected', String(name === selected));
+      item.addEventListener('click', () => { select(name); });
+      item.addEventListener('dblclick', () => { select(name); view(); });
+      list.append(item);
+    }
+  }
+
+  function select(name) {
+    selected = name;
+    for (const item of list.children) {
+      item.setAttribute('aria-selected', String(item.dataset.name === name));
+    }
+  }
+
+  async function addFiles(entries, replace) {
+    if (replace) files.clear();
+    for (const [path, file] of entries) {
+      files.set(path, new Uint8Array(await file.arrayBuffer()));
+    }
+    if (!files.has(selected)) selected = [...files.keys()].filter(isScrName).sort()[0] ?? null;
+    showList();
+    say(`${files.size} file${files.size === 1 ? '' : 's'} on drive C:`);
+  }
+
+  // A picked folder is drive C: itself: its name is dropped from the paths.
+  function underFolder(file) {
+    const parts = (file.webkitRelativePath || file.name).split('/');
+    return parts.length > 1 ? parts.slice(1).join('/') : parts[0];
+  }
+
+  $('files').addEventListener('change', async (event) => {
+    await addFiles([...event.target.files].map((f) => [f.name, f]), false);
+    event.target.value = '';
+  });
+  $('folder').addEventListener('change', async (event) => {
+    await addFiles([...event.target.files].map((f) => [underFolder(f), f]), true);
+    event.target.value = '';
+  });
+
+  // Dropped entries: files, and folders read through the entry API.
+  function readEntry(entry, prefix, out) {
+    if (entry.isFile) {
+      return new Promise((resolve) => entry.file((f) => { out.push([prefix + f.name, f]); resolve(); },
+                                                  () => resolve()));
+    }
+    if (!entry.isDirectory) return Promise.resolve();
+    const reader = entry.createReader();
+    return new Promise((resolve) => {
+      const children = [];
+      const more = () => reader.readEntries(async (batch) => {
+        if (batch.length === 0) {
+          for (const child of children) await readEntry(child, prefix + entry.name + '/', out);
+          resolve();
+        } else {
+          children.push(...batch);
+          more();
+        }
+      }, () => resolve());
+      more();
+    });
+  }
+
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', async (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+    const entries = items.map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+    const found = [];
+    for (const entry of entries) await readEntry(entry, '', found);
+    // Without the entry API (or for files made by a script): the files alone.
+    if (entries.length === 0) {
+      for (const file of event.dataTransfer.files) found.push([file.name, file]);
+    }
+    // One folder dropped alone: it is drive C:.
+    const oneFolder = entries.length === 1 && entries[0].isDirectory;
+    const picked = found.map(([path, f]) => [oneFolder ? path.split('/').slice(1).join('/') : path, f]);
+    const photos = picked.filter(([path, f]) => !isScrName(path) && /^image\//.test(f.type));
+    await addFiles(picked.filter((p) => !photos.includes(p)), oneFolder);
+    for (const [, photo] of photos) await makeScrFromPhoto(photo);
+  });
+
+  // --- running the program ------------------------------------------------------
+
+  function present(rgba, width, height) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+    api.frames += 1;
+    api.lastFrameAt = performance.now();
+  }
+
+  function tone(frequency, ms) {
+    if (muted) return;
+    api.tones += 1;
+    try {
+      audio = audio || new AudioContext();
+      const oscillator = audio.createOscillator();
+      const gain = audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = frequency;
+      gain.gain.value = 0.05;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+      oscillator.stop(audio.currentTime + ms / 1000);
+    } catch (error) {
+      console.log('no sound:', error.message);
+    }
+  }
+
+  let shownName = '';  // what the title names: a picture, a directory
+  function title(text) {
+    document.title = text;
+    shownName = text.startsWith(programName + ' \u2013 ') ? text.slice(programName.length + 3) : '';
+  }
+
+  // The loaded picture that the screen shows, by the name in the title;
+  // else the one chosen in the list.
+  function shownPicture() {
+    if (current && isScrName(shownName)) {
+      const named = [...files.keys()].filter(
+        (path) => path.split('/').pop().toUpperCase() === shownName.toUpperCase());
+      if (named.length === 1) return named[0];
+    }
+    return selected;
+  }
+
+  function mkdirs(fs, path) {
+    let at = '';
+    for (const part of path.split('/')) {
+      at += '/' + part;
+      try { fs.mkdir(at); } catch (error) { /* there already */ }
+    }
+  }
+
+  // Runs the program with these words on the loaded files as drive C:, the
+  // current directory C:\; resolves to its exit status.
+  api.run = async (args) => {
+    await api.ready;
+    api.status = null;
+    if (current) {
+      current.endRun();
+      await current.finished;
+    }
+    const instance = await instantiate({
+      scrviewHost: { present, tone, title },
+    });
+    const fs = instance.FS;
+    mkdirs(fs, 'c');
+    mkdirs(fs, 'out');
+    for (const [path, bytes] of files) {
+      const slash = path.lastIndexOf('/');
+      if (slash > 0) mkdirs(fs, 'c/' + path.slice(0, slash));
+      fs.writeFile('/c/' + path, bytes);
+    }
+    fs.chdir('/c');
+    lastInstance = instance;
+    current = instance;
+    title(programName);
+    instance.finished = instance.runMain(['--drive', 'C=/c', ...args]).catch((error) => {
+      console.log('the run failed:', error);
+      return 1;
+    });
+    const status = await instance.finished;
+    if (current === instance) {
+      current = null;
+      title(programName);  // as a window's title goes with the window
+    }
+    api.status = status;
+    return status;
+  };
+
+  api.readFile = (path) => {
+    if (!lastInstance) throw new Error('nothing has run yet');
+    return lastInstance.FS.readFile(path);
+  };
+
+  function start(args) {
+    canvas.focus();
+    say('the screen takes the keys while it has the focus');
+    api.run(args).then((status) => {
+      if (!current) say(status === 0 ? 'ended' : `ended with status ${status}`);
+    });
+  }
+
+  function view() {
+    if (!selected) { say('load a picture first'); return; }
+    start([selected]);
+  }
+  $('view').addEventListener('click', view);
+  $('slides').addEventListener('click', () => start([]));
+  $('choose').addEventListener('click', () => start(['/ns']));
+
+  // Keys go to the program only while the screen has focus, and only those
+  // it has a use for; the page's and the browser's keys stay theirs.
+  canvas.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && event.altKey) {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (!current) return;
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.getModifierState('AltGraph') ? 8 : 0) | (event.metaKey ? 16 : 0);
+    if (current.typeKey(event.key, event.code, modifiers) > 0) {
+      event.preventDefault();
+      event.stopPropagation();
+    }
+  });
+  canvas.addEventListener('click', () => canvas.focus());
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $('screen-box').requestFullscreen().catch(() => say('full screen is not allowed here'));
+    canvas.focus();
+  }
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('mute').addEventListener('click', () => {
+    muted = !muted;
+    $('mute').setAttribute('aria-pressed', String(muted));
+    $('mute').textContent = muted ? 'Sound off' : 'Mute';
+  });
+
+  // --- pictures out and in --------------------------------------------------------
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function baseName(path) {
+    return path.split('/').pop().replace(/\.[^.]*$/, '');
+  }
+
+  // The PNG of a loaded SCR file (or of SCR bytes), byte for byte what scrconv writes.
+  api.convert = async (name) => {
+    await api.ready;
+    const bytes = typeof name === 'string' ? files.get(name) : name;
+    if (!bytes) throw new Error(`no file ${name}`);
+    return tool.pngOfScr(bytes);
+  };
+
+  $('png').addEventListener('click', async () => {
+    const name = shownPicture();
+    if (!name) { say('load a picture first'); return; }
+    try {
+      download(await api.convert(name), baseName(name) + '.png', 'image/png');
+    } catch (error) { say(`${name}: ${error.message}`); }
+  });
+  // Every loaded picture's PNG, in one ZIP archive when there are several.
+  $('png-all').addEventListener('click', async () => {
+    const made = [];
+    for (const name of [...files.keys()].filter(isScrName).sort()) {
+      try {
+        made.push([name.replace(/\.scr$/i, '') + '.png', await api.convert(name)]);
+      } catch (error) { say(`${name}: ${error.message}`); return; }
+    }
+    if (made.length === 0) { say('load a picture first'); return; }
+    if (made.length === 1) download(made[0][1], baseName(made[0][0]) + '.png', 'image/png');
+    else download(scrviewZip.make(made), 'scrview-png.zip', 'application/zip');
+    say(`${made.length} PNG file${made.length === 1 ? '' : 's'} saved`);
+  });
+
+  // The SCR file of an image: the browser decodes it, the convert library
+  // fits, chooses the palette and dithers as scrconv does.
+  api.makeScr = async (file) => {
+    await api.ready;
+    const bitmap = await createImageBitmap(file, {
+      colorSpaceConversion: 'none', premultiplyAlpha: 'none',
+    });
+    const surface = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const drawing = surface.getContext('2d');
+    drawing.drawImage(bitmap, 0, 0);
+    const pixels = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    bitmap.close();
+    return tool.scrOfRgba(pixels, surface.width, surface.height);
+  };
+
+  async function makeScrFromPhoto(photo) {
+    try {
+      const name = baseName(photo.name).toUpperCase().slice(0, 8) + '.SCR';
+      const scr = await api.makeScr(photo);
+      files.set(name, scr);
+      selected = name;
+      showList();
+      download(scr, name, 'application/octet-stream');
+      say(`${name} made from ${photo.name}`);
+    } catch (error) {
+      say(`${photo.name}: ${error.message || error}`);
+    }
+  }
+  $('make-scr').addEventListener('click', () => $('photo').click());
+  $('photo').addEventListener('change', async (event) => {
+    for (const photo of event.target.files) await makeScrFromPhoto(photo);
+    event.target.value = '';
+  });
+})();
