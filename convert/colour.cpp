@@ -69,6 +69,15 @@ Lab LinearToOklab(const Linear& c) {
           0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
 }
 
+Lab LinearToJudged(const Linear& c) {
+  // Okhsl's toe: Lr = (k3 L - k1 + sqrt((k3 L - k1)^2 + 4 k2 k3 L)) / 2, Lr(1) = 1.
+  constexpr float kK1 = 0.206f, kK2 = 0.03f, kK3 = (1 + kK1) / (1 + kK2);
+  Lab lab = LinearToOklab(c);
+  const float x = kK3 * lab.l - kK1;
+  lab.l = 0.5f * (x + std::sqrt(std::max(0.0f, x * x + 4 * kK2 * kK3 * lab.l)));
+  return lab;
+}
+
 Linear RgbToLinear(uint32_t rgb) {
   return {SrgbByteToLinear(static_cast<uint8_t>(rgb >> 16)),
           SrgbByteToLinear(static_cast<uint8_t>(rgb >> 8)),
@@ -91,7 +100,7 @@ const EgaColours& Ega() {
     EgaColours c;
     for (int i = 0; i < 64; ++i) {
       c.linear[i] = RgbToLinear(platform::EgaColourToRgb(static_cast<uint8_t>(i)));
-      c.lab[i] = LinearToOklab(c.linear[i]);
+      c.lab[i] = LinearToJudged(c.linear[i]);
     }
     return c;
   }();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "convert/dither.h"
 #include "convert/scr_codec.h"
 
 namespace convert {
@@ -19,7 +20,7 @@ constexpr uint8_t kBlack = 0;
 struct Colours {
   std::vector<Lab> lab;
   std::vector<float> weight;
-  std::vector<float> distance;  // point * 64 + EGA colour: squared OKLab distance
+  std::vector<float> distance;  // point * 64 + EGA colour: WeightedDifference
   size_t size() const { return weight.size(); }
   float d(size_t point, int ega) const { return distance[point * 64 + ega]; }
 };
@@ -50,11 +51,13 @@ Colours CollectColours(const FittedPicture& picture) {
   for (const Sum& sum : bins) {
     if (sum.count == 0) continue;
     const double n = sum.count;
-    const Lab lab = LinearToOklab({static_cast<float>(sum.r / n), static_cast<float>(sum.g / n),
-                                   static_cast<float>(sum.b / n)});
+    const Lab lab = LinearToJudged({static_cast<float>(sum.r / n), static_cast<float>(sum.g / n),
+                                    static_cast<float>(sum.b / n)});
     colours.lab.push_back(lab);
     colours.weight.push_back(static_cast<float>(n));
-    for (int e = 0; e < 64; ++e) colours.distance.push_back(DistanceSquared(lab, ega.lab[e]));
+    for (int e = 0; e < 64; ++e) {
+      colours.distance.push_back(WeightedDifference(lab, ega.lab[e], kPaletteChromaWeight));
+    }
   }
   return colours;
 }
@@ -105,9 +108,9 @@ class Choice {
         const auto n = static_cast<float>(weight[k]);
         const Lab mean{sum[k].l / n, sum[k].a / n, sum[k].b / n};
         int snap = next[k];
-        float snap_d = DistanceSquared(mean, Ega().lab[snap]);
+        float snap_d = WeightedDifference(mean, Ega().lab[snap], kPaletteChromaWeight);
         for (int c = 0; c < 64; ++c) {
-          const float d = DistanceSquared(mean, Ega().lab[c]);
+          const float d = WeightedDifference(mean, Ega().lab[c], kPaletteChromaWeight);
           if (d < snap_d && std::find(next.begin(), next.end(), c) == next.end())
             snap = c, snap_d = d;
         }
@@ -192,24 +195,90 @@ class Choice {
   std::vector<int> chosen_;
 };
 
-}  // namespace
-
-std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture) {
-  const bool bars = picture.area.HasBars(kScrWidth, kScrHeight);
-  const Colours colours = CollectColours(picture);
-  Choice choice(colours, bars);
+// The search's palette, black first when it is fixed, the others darkest first.
+std::array<uint8_t, 16> Search(const Colours& colours, bool black_fixed) {
+  Choice choice(colours, black_fixed);
   choice.Greedy();
   choice.Lloyd();
   choice.Swaps();
-
   std::vector<int> chosen = choice.chosen();
-  const auto first_sorted = chosen.begin() + (bars ? 1 : 0);
-  std::sort(first_sorted, chosen.end(), [](int x, int y) {
+  std::sort(chosen.begin() + (black_fixed ? 1 : 0), chosen.end(), [](int x, int y) {
     const float lx = Ega().lab[x].l, ly = Ega().lab[y].l;
     return lx != ly ? lx < ly : x < y;
   });
   std::array<uint8_t, 16> palette{};
   for (int k = 0; k < kSlots; ++k) palette[k] = static_cast<uint8_t>(chosen[k]);
+  return palette;
+}
+
+// The picture's area at half its width and height, each 2 x 2 block averaged:
+// a trial dithering there costs a quarter of the real one.
+FittedPicture HalfSize(const FittedPicture& picture) {
+  const ScreenArea& area = picture.area;
+  const int width = std::max(1, area.width / 2), height = std::max(1, area.height / 2);
+  FittedPicture half;
+  half.area = {0, 0, width, height};
+  half.screen = {width, height, std::vector<Linear>(static_cast<size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Linear sum;
+      float n = 0;
+      for (int dy = 0; dy < 2 && 2 * y + dy < area.height; ++dy) {
+        for (int dx = 0; dx < 2 && 2 * x + dx < area.width; ++dx) {
+          const Linear& c =
+              picture.screen
+                  .pixels[static_cast<size_t>(area.y + 2 * y + dy) * picture.screen.width + area.x +
+                          2 * x + dx];
+          sum.r += c.r, sum.g += c.g, sum.b += c.b, n += 1;
+        }
+      }
+      half.screen.pixels[static_cast<size_t>(y) * width + x] = {sum.r / n, sum.g / n, sum.b / n};
+    }
+  }
+  return half;
+}
+
+// The error that the eye sees from a little way off after Floyd-Steinberg
+// dithering with `palette`: each 2 x 2 block of dots mixed, against the
+// same block of the picture, in the judging space.
+double DitheredError(const FittedPicture& picture, const std::array<uint8_t, 16>& palette) {
+  const std::vector<uint8_t> dots = DitherToPalette(picture, palette, Dither::kFloydSteinberg);
+  const LinearImage& image = picture.screen;
+  double error = 0;
+  for (int y = 0; y + 1 < image.height; y += 2) {
+    for (int x = 0; x + 1 < image.width; x += 2) {
+      Linear want, got;
+      for (const size_t at :
+           {static_cast<size_t>(y) * image.width + x, static_cast<size_t>(y) * image.width + x + 1,
+            static_cast<size_t>(y + 1) * image.width + x,
+            static_cast<size_t>(y + 1) * image.width + x + 1}) {
+        const Linear& w = image.pixels[at];
+        const Linear& g = Ega().linear[palette[dots[at]] & 63];
+        want.r += w.r, want.g += w.g, want.b += w.b;
+        got.r += g.r, got.g += g.g, got.b += g.b;
+      }
+      const auto quarter = [](const Linear& c) { return Linear{c.r / 4, c.g / 4, c.b / 4}; };
+      error += WeightedDifference(LinearToJudged(quarter(want)), LinearToJudged(quarter(got)), 1);
+    }
+  }
+  return error;
+}
+
+}  // namespace
+
+std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture) {
+  const bool bars = picture.area.HasBars(kScrWidth, kScrHeight);
+  const Colours colours = CollectColours(picture);
+  std::array<uint8_t, 16> palette = Search(colours, bars);
+  // Without black no mix is darker than the darkest colour chosen, and a dark
+  // area turns into a speckle of dark blue, red and green. The search, which
+  // judges each colour on its own, can leave black out of a dark picture:
+  // a trial dithering with and without black decides.
+  if (std::find(palette.begin(), palette.end(), kBlack) == palette.end()) {
+    const std::array<uint8_t, 16> with_black = Search(colours, true);
+    const FittedPicture half = HalfSize(picture);
+    if (DitheredError(half, with_black) < DitheredError(half, palette)) palette = with_black;
+  }
   return palette;
 }
 
