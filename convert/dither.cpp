@@ -1,6 +1,7 @@
 #include "convert/dither.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace convert {
@@ -40,6 +41,60 @@ int Nearest(const Palette& palette, const Linear& c, float chroma_weight = 1.0f)
   return best;
 }
 
+// The nearest colours (by plain difference) of the wanted colours met so far,
+// each judged once for its cell: the conversion to the judging space, in the
+// serial chain of error diffusion, took most of its time. Error diffusion
+// keeps the exact error of each dot, so a choice made for the cell's centre
+// costs nothing that it does not carry on. A channel's cells are its sRGB
+// value cut to 6 bits and, below 0 (as far as kErrorMargin), 8 coarser ones:
+// a choice blind to a wanted colour's negative part let that part pile up
+// until the margin cut it off, and the lost error lifted dark areas.
+class NearestCache {
+ public:
+  explicit NearestCache(const Palette& palette)
+      : palette_(palette), nearest_(kLevels * kLevels * kLevels, kUnknown) {}
+
+  int Nearest(const Linear& c) {
+    const size_t key = (Level(c.r) * kLevels + Level(c.g)) * kLevels + Level(c.b);
+    uint8_t& known = nearest_[key];
+    if (known == kUnknown) {
+      known = static_cast<uint8_t>(
+          convert::Nearest(palette_, {Centre(key / (kLevels * kLevels)),
+                                      Centre(key / kLevels % kLevels), Centre(key % kLevels)}));
+    }
+    return known;
+  }
+
+ private:
+  static constexpr size_t kBelow = 8, kLevels = kBelow + 64;
+  static constexpr int kBelowStep = 12;  // sRGB values of a negative cell: 8 of them reach 0.1
+  static constexpr uint8_t kUnknown = 0xFF;
+
+  static size_t Level(float v) {
+    if (v >= 0) return kBelow + (LinearToSrgbByte(v) >> 2);
+    const int down = LinearToSrgbByte(-v) / kBelowStep;
+    return kBelow - 1 - static_cast<size_t>(std::min(down, static_cast<int>(kBelow) - 1));
+  }
+  static float Centre(size_t level) {
+    static const std::array<float, kLevels> centres = [] {
+      auto linear = [](float srgb) {
+        srgb /= 255;
+        return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f);
+      };
+      std::array<float, kLevels> t{};
+      for (size_t i = 0; i < kBelow; ++i) {
+        t[i] = -linear(static_cast<float>((kBelow - 1 - i) * kBelowStep) + kBelowStep / 2.0f);
+      }
+      for (size_t i = 0; i < 64; ++i) t[kBelow + i] = linear(static_cast<float>(i) * 4 + 1.5f);
+      return t;
+    }();
+    return centres[level];
+  }
+
+  const Palette& palette_;
+  std::vector<uint8_t> nearest_;
+};
+
 // min and max rather than std::clamp: no branches in the inner loops.
 float Unit(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 Linear Clamp(const Linear& c) { return {Unit(c.r), Unit(c.g), Unit(c.b)}; }
@@ -56,6 +111,7 @@ void FloydSteinberg(const FittedPicture& picture, const Palette& palette,
                     std::vector<uint8_t>& out) {
   const ScreenArea& area = picture.area;
   const auto stride = static_cast<size_t>(picture.screen.width);
+  NearestCache cache(palette);
   // Error rows with a guard pixel at each end.
   std::vector<Linear> current(static_cast<size_t>(area.width) + 2), next(current.size());
   for (int row = 0; row < area.height; ++row) {
@@ -69,7 +125,7 @@ void FloydSteinberg(const FittedPicture& picture, const Palette& palette,
       const Linear& carried = current[col + 1];
       const Linear want{WithMargin(source.r + carried.r), WithMargin(source.g + carried.g),
                         WithMargin(source.b + carried.b)};
-      const int k = Nearest(palette, want);
+      const int k = cache.Nearest(want);
       out[at] = static_cast<uint8_t>(k);
       const Linear e{want.r - palette.linear[k].r, want.g - palette.linear[k].g,
                      want.b - palette.linear[k].b};
