@@ -245,7 +245,7 @@ TEST(QualityTest, ADarkSceneKeepsItsBlacksAndItsGreens) {
   fs::remove_all(dir);
 }
 
-// The dark greens #001700-#002400, each as a whole screen, never turn into a
+// The dark greens #001700-#002400, each as a field of its own, never turn into a
 // colour with more red than green: mapped to the nearest colour of a palette
 // with black or without, or dithered with one with black (which the palette
 // search makes sure of where dithering needs it). The palettes hold the dark
@@ -266,7 +266,10 @@ TEST(QualityTest, DarkGreensNeverTurnRed) {
                         {kWithBlack, convert::Dither::kOrdered, "ordered, with black"}};
   for (int green = 0x17; green <= 0x24; ++green) {
     const Linear colour{0, convert::SrgbByteToLinear(static_cast<uint8_t>(green)), 0};
-    convert::FittedPicture picture = convert::FitToScreen(LinearImage{4, 3, {12, colour}});
+    // A field of 128 x 96 pixels, large enough for error diffusion to settle.
+    convert::FittedPicture picture;
+    picture.screen = {128, 96, std::vector<Linear>(128 * 96, colour)};
+    picture.area = {0, 0, 128, 96};
     for (const Case& c : cases) {
       const std::vector<uint8_t> dots = convert::DitherToPalette(picture, c.palette, c.dither);
       int reddish = 0;
