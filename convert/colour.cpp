@@ -130,6 +130,7 @@ const EgaColours& Ega() {
     for (int i = 0; i < 64; ++i) {
       c.linear[i] = RgbToLinear(platform::EgaColourToRgb(static_cast<uint8_t>(i)));
       c.lab[i] = LinearToJudged(c.linear[i]);
+      c.oklab[i] = LinearToOklab(c.linear[i]);
     }
     return c;
   }();

@@ -56,7 +56,8 @@ int RgbToEga(uint32_t rgb);
 // The 64 EGA colours in linear light and in the judging space.
 struct EgaColours {
   std::array<Linear, 64> linear{};
-  std::array<Lab, 64> lab{};  // LinearToJudged
+  std::array<Lab, 64> lab{};    // LinearToJudged
+  std::array<Lab, 64> oklab{};  // LinearToOklab
 };
 const EgaColours& Ega();
 

@@ -16,16 +16,26 @@ constexpr int kLloydRounds = 8;
 constexpr int kSwapRounds = 32;
 constexpr uint8_t kBlack = 0;
 
+// Where the search measures its error: in the judging space, or in plain
+// OKLab, whose lightness weighs the steps between dark colours more.
+enum class Space { kJudged, kOklab };
+
+// A picture is dark when half its pixels or more have less luminance than
+// this (sRGB 40 grey).
+constexpr float kDarkLuminance = 0.02f;
+
 // The picture's colours: the mean of each occupied bin, weighted by its pixels.
 struct Colours {
   std::vector<Lab> lab;
   std::vector<float> weight;
   std::vector<float> distance;  // point * 64 + EGA colour: WeightedDifference
+  bool dark = false;
+  const std::array<Lab, 64>* ega_lab = nullptr;  // the EGA colours in the same space
   size_t size() const { return weight.size(); }
   float d(size_t point, int ega) const { return distance[point * 64 + ega]; }
 };
 
-Colours CollectColours(const FittedPicture& picture) {
+Colours CollectColours(const FittedPicture& picture, Space space) {
   constexpr int kBins = 1 << (3 * kBinBits);
   struct Sum {
     double r = 0, g = 0, b = 0;
@@ -33,12 +43,14 @@ Colours CollectColours(const FittedPicture& picture) {
   };
   std::vector<Sum> bins(kBins);
   const ScreenArea& area = picture.area;
+  size_t dark = 0;
   for (int y = area.y; y < area.y + area.height; ++y) {
     for (int x = area.x; x < area.x + area.width; ++x) {
       const Linear& c = picture.screen.pixels[static_cast<size_t>(y) * kScrWidth + x];
       const int key = (LinearToSrgbByte(c.r) >> (8 - kBinBits)) << (2 * kBinBits) |
                       (LinearToSrgbByte(c.g) >> (8 - kBinBits)) << kBinBits |
                       LinearToSrgbByte(c.b) >> (8 - kBinBits);
+      dark += 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < kDarkLuminance;
       Sum& sum = bins[key];
       sum.r += c.r;
       sum.g += c.g;
@@ -47,18 +59,21 @@ Colours CollectColours(const FittedPicture& picture) {
     }
   }
   Colours colours;
-  const EgaColours& ega = Ega();
+  colours.dark = 2 * dark >= static_cast<size_t>(area.width) * area.height;
+  const std::array<Lab, 64>& ega = space == Space::kJudged ? Ega().lab : Ega().oklab;
   for (const Sum& sum : bins) {
     if (sum.count == 0) continue;
     const double n = sum.count;
-    const Lab lab = LinearToJudged({static_cast<float>(sum.r / n), static_cast<float>(sum.g / n),
-                                    static_cast<float>(sum.b / n)});
+    const Linear mean{static_cast<float>(sum.r / n), static_cast<float>(sum.g / n),
+                      static_cast<float>(sum.b / n)};
+    const Lab lab = space == Space::kJudged ? LinearToJudged(mean) : LinearToOklab(mean);
     colours.lab.push_back(lab);
     colours.weight.push_back(static_cast<float>(n));
     for (int e = 0; e < 64; ++e) {
-      colours.distance.push_back(WeightedDifference(lab, ega.lab[e], kPaletteChromaWeight));
+      colours.distance.push_back(WeightedDifference(lab, ega[e], kPaletteChromaWeight));
     }
   }
+  colours.ega_lab = &ega;
   return colours;
 }
 
@@ -108,9 +123,9 @@ class Choice {
         const auto n = static_cast<float>(weight[k]);
         const Lab mean{sum[k].l / n, sum[k].a / n, sum[k].b / n};
         int snap = next[k];
-        float snap_d = WeightedDifference(mean, Ega().lab[snap], kPaletteChromaWeight);
+        float snap_d = WeightedDifference(mean, (*colours_.ega_lab)[snap], kPaletteChromaWeight);
         for (int c = 0; c < 64; ++c) {
-          const float d = WeightedDifference(mean, Ega().lab[c], kPaletteChromaWeight);
+          const float d = WeightedDifference(mean, (*colours_.ega_lab)[c], kPaletteChromaWeight);
           if (d < snap_d && std::find(next.begin(), next.end(), c) == next.end())
             snap = c, snap_d = d;
         }
@@ -268,18 +283,30 @@ double DitheredError(const FittedPicture& picture, const std::array<uint8_t, 16>
 
 std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture) {
   const bool bars = picture.area.HasBars(kScrWidth, kScrHeight);
-  const Colours colours = CollectColours(picture);
-  std::array<uint8_t, 16> palette = Search(colours, bars);
+  const Colours colours = CollectColours(picture, Space::kJudged);
+  const std::array<uint8_t, 16> palette = Search(colours, bars);
+  std::vector<std::array<uint8_t, 16>> others;
   // Without black no mix is darker than the darkest colour chosen, and a dark
   // area turns into a speckle of dark blue, red and green. The search, which
-  // judges each colour on its own, can leave black out of a dark picture:
-  // a trial dithering with and without black decides.
+  // judges each colour on its own, can leave black out: the best palette
+  // with black is tried besides.
   if (std::find(palette.begin(), palette.end(), kBlack) == palette.end()) {
-    const std::array<uint8_t, 16> with_black = Search(colours, true);
-    const FittedPicture half = HalfSize(picture);
-    if (DitheredError(half, with_black) < DitheredError(half, palette)) palette = with_black;
+    others.push_back(Search(colours, true));
   }
-  return palette;
+  // In a dark picture the judging space, whose toe shrinks the steps between
+  // dark colours, may spend the colours on the few bright parts and leave the
+  // dark ones to sparse bright dots: the search in plain OKLab is tried too.
+  if (colours.dark) others.push_back(Search(CollectColours(picture, Space::kOklab), bars));
+  if (others.empty()) return palette;
+  // The palette whose trial dithering comes nearest.
+  const FittedPicture half = HalfSize(picture);
+  std::array<uint8_t, 16> best = palette;
+  double best_error = DitheredError(half, palette);
+  for (const std::array<uint8_t, 16>& other : others) {
+    const double error = DitheredError(half, other);
+    if (error < best_error) best = other, best_error = error;
+  }
+  return best;
 }
 
 }  // namespace convert

@@ -12,8 +12,9 @@ namespace convert {
 // k-means whose centres snap to EGA colours, from a greedy start, then swaps
 // of one colour for another while they lower the error. With bars, attribute
 // 0 is black (the bars' colour); the others go darkest first. A palette
-// without black is weighed against the best one with black by the error
-// after a trial dithering at half size, and the better one is taken.
+// without black is weighed against the best one with black, and for a dark
+// picture against the one the search finds in plain OKLab, by the error
+// after a trial dithering at half size; the best is taken.
 std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture);
 
 }  // namespace convert
