@@ -1,7 +1,8 @@
 // The PNG writer's zlib level and filter over the sample pictures and a
-// dithered one that uses all 16 colours: time per picture, and the bytes
-// written as the counter "png_bytes". And one photograph to an SCR picture,
-// and its decoding alone.
+// dithered one that uses all 16 colours, and over thumbnails of photographs
+// and of SCR pictures: time per picture, and the bytes written as the
+// counter "png_bytes". And one photograph to an SCR picture, and its
+// decoding alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include "convert/image_decoder.h"
 #include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
+#include "convert/resample.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_views.h"
 
 namespace {
 
@@ -74,6 +77,52 @@ void PngArguments(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(BM_EncodePalettePng)->Apply(PngArguments)->Unit(benchmark::kMicrosecond);
+
+// Thumbnails of 256 pixels as scrconv writes them: of the test photographs
+// (a PNG and a JPEG file) and of the sample SCR pictures.
+const std::vector<convert::RgbImage>& Thumbnails() {
+  static const std::vector<convert::RgbImage> thumbnails = [] {
+    std::vector<convert::RgbImage> all;
+    for (const char* photo : {"coffee_small.png", "jpeg/large.jpg"}) {
+      const convert::DecodedImage image = convert::DecodeImage(
+          convert::ReadWholeFile(fs::path(SCRVIEW_SOURCE_DIR) / "tests/convert/fixtures" / photo));
+      all.push_back(
+          convert::Thumbnail(convert::ShrinkToLinear(image.rgb, image.width, image.height, 1, 1),
+                             256, static_cast<double>(image.width) / image.height));
+    }
+    for (const convert::IndexedImage& picture : Pictures()) {
+      all.push_back(convert::Thumbnail(convert::ToLinear(picture), 256, 4.0 / 3.0));
+    }
+    return all;
+  }();
+  return thumbnails;
+}
+
+// Arguments: zlib level (0 automatic), filter (RowFilter: 0-4 one filter for
+// every row, 5 the smallest sum per row), thumbnail (index into
+// Thumbnails(): the two photographs first).
+void BM_EncodeRgbPng(benchmark::State& state) {
+  const convert::RgbPngSettings settings{static_cast<int>(state.range(0)),
+                                         static_cast<convert::RowFilter>(state.range(1))};
+  const convert::RgbImage& thumbnail = Thumbnails().at(static_cast<size_t>(state.range(2)));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string png = convert::EncodePng(thumbnail, settings);
+    bytes = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
+void RgbPngArguments(benchmark::internal::Benchmark* b) {
+  const auto thumbnails = static_cast<int64_t>(Thumbnails().size());
+  for (int64_t thumbnail = 0; thumbnail < thumbnails; ++thumbnail) {
+    for (const int64_t level : {0, 1, 2, 3, 6}) {
+      for (int64_t filter = 0; filter <= 5; ++filter) b->Args({level, filter, thumbnail});
+    }
+  }
+}
+BENCHMARK(BM_EncodeRgbPng)->Apply(RgbPngArguments)->Unit(benchmark::kMicrosecond);
 
 // One photograph to an SCR file as scrconv makes it by default: decoded from
 // its file's bytes, fitted, the best palette, Floyd-Steinberg, the SCR bytes.

@@ -69,6 +69,44 @@ Lab LinearToOklab(const Linear& c) {
           0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
 }
 
+namespace {
+
+// Okhsl's toe: Lr = (k3 L - k1 + sqrt((k3 L - k1)^2 + 4 k2 k3 L)) / 2, Lr(1) = 1.
+float Toe(float l) {
+  constexpr float kK1 = 0.206f, kK2 = 0.03f, kK3 = (1 + kK1) / (1 + kK2);
+  const float x = kK3 * l - kK1;
+  return 0.5f * (x + std::sqrt(std::max(0.0f, x * x + 4 * kK2 * kK3 * l)));
+}
+
+// The toe from a table, interpolated: its square root in the serial chain of
+// error diffusion cost a fifth of the dithering's time. The table spans the
+// lightness of every colour that error diffusion may want.
+constexpr float kToeFrom = -0.5f, kToeTo = 1.25f;
+constexpr int kToeSteps = 2048;
+
+float ToeFromTable(float l) {
+  static const std::array<float, kToeSteps + 2> table = [] {
+    std::array<float, kToeSteps + 2> t{};
+    for (int i = 0; i < kToeSteps + 2; ++i) {
+      t[i] = Toe(kToeFrom + (kToeTo - kToeFrom) * static_cast<float>(i) / kToeSteps);
+    }
+    return t;
+  }();
+  const float at =
+      (std::min(std::max(l, kToeFrom), kToeTo) - kToeFrom) * (kToeSteps / (kToeTo - kToeFrom));
+  const auto i = static_cast<size_t>(at);
+  const float f = at - static_cast<float>(i);
+  return table[i] + f * (table[i + 1] - table[i]);
+}
+
+}  // namespace
+
+Lab LinearToJudged(const Linear& c) {
+  Lab lab = LinearToOklab(c);
+  lab.l = ToeFromTable(lab.l);
+  return lab;
+}
+
 Linear RgbToLinear(uint32_t rgb) {
   return {SrgbByteToLinear(static_cast<uint8_t>(rgb >> 16)),
           SrgbByteToLinear(static_cast<uint8_t>(rgb >> 8)),
@@ -91,7 +129,8 @@ const EgaColours& Ega() {
     EgaColours c;
     for (int i = 0; i < 64; ++i) {
       c.linear[i] = RgbToLinear(platform::EgaColourToRgb(static_cast<uint8_t>(i)));
-      c.lab[i] = LinearToOklab(c.linear[i]);
+      c.lab[i] = LinearToJudged(c.linear[i]);
+      c.oklab[i] = LinearToOklab(c.linear[i]);
     }
     return c;
   }();

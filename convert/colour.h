@@ -1,6 +1,7 @@
 #pragma once
 // Colours in the spaces the converter works in: sRGB bytes, linear light
-// (for resampling and error diffusion) and OKLab (for judging differences).
+// (for resampling and error diffusion) and OKLab, with a toe, for judging
+// differences.
 #include <array>
 #include <cstdint>
 
@@ -26,13 +27,37 @@ inline float DistanceSquared(const Lab& x, const Lab& y) {
   return dl * dl + da * da + db * db;
 }
 
+// The space in which the converter judges colours: OKLab whose lightness
+// has the toe of the Okhsl model, linear near black as CIELAB's L* is.
+// Plain OKLab's lightness climbs so steeply out of black that a dark green
+// (#002000) lies nearer to dark red (#550000) than to black.
+Lab LinearToJudged(const Linear& c);
+
+// Weights of a chroma or hue difference against one of lightness, for
+// colours of the judging space. A colour that stands for itself, the
+// nearest-colour mapping's, weighs them 2.5 times, so that a dark green
+// keeps its hue rather than take the dark red of a closer lightness, with
+// black in the palette or without (at 2, #001700 still went red); the palette
+// search, whose colours are also mixed by dithering, 1.5 times (measured on
+// photographs and a ramp through all hues). Error diffusion weighs them
+// once: the diffused error carries the hue, and a heavier chroma drew
+// patterns into smooth ramps.
+constexpr float kNearestChromaWeight = 2.5f;
+constexpr float kPaletteChromaWeight = 1.5f;
+
+inline float WeightedDifference(const Lab& x, const Lab& y, float chroma_weight) {
+  const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
+  return dl * dl + chroma_weight * (da * da + db * db);
+}
+
 // The EGA colour (0-63) shown as this 0xRRGGBB, or -1 when none is.
 int RgbToEga(uint32_t rgb);
 
-// The 64 EGA colours in both working spaces.
+// The 64 EGA colours in linear light and in the judging space.
 struct EgaColours {
   std::array<Linear, 64> linear{};
-  std::array<Lab, 64> lab{};
+  std::array<Lab, 64> lab{};    // LinearToJudged
+  std::array<Lab, 64> oklab{};  // LinearToOklab
 };
 const EgaColours& Ega();
 

@@ -11,10 +11,11 @@ namespace convert {
 enum class Dither {
   kFloydSteinberg,  // error diffusion in linear light, rows in alternating directions
   kOrdered,         // Bayer 8 x 8 between the two colours whose mix is nearest
-  kNone,            // the nearest colour
+  kNone,            // the nearest colour, by kNearestChromaWeight
 };
 
-// One attribute per screen pixel (bars attribute 0), nearest judged in OKLab.
+// One attribute per pixel of the picture's screen (bars attribute 0), nearest judged in
+// colour.h's judging space.
 std::vector<uint8_t> DitherToPalette(const FittedPicture& picture,
                                      const std::array<uint8_t, 16>& colours, Dither dither);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Choosing the 16 of the 64 EGA colours that show a picture best: the least
-// error of each pixel to its nearest chosen colour, measured in OKLab.
+// error of each pixel to its nearest chosen colour, judged in colour.h's
+// judging space with kPaletteChromaWeight.
 #include <array>
 #include <cstdint>
 
@@ -10,7 +11,10 @@ namespace convert {
 
 // k-means whose centres snap to EGA colours, from a greedy start, then swaps
 // of one colour for another while they lower the error. With bars, attribute
-// 0 is black (the bars' colour); the others go darkest first.
+// 0 is black (the bars' colour); the others go darkest first. A palette
+// without black is weighed against the best one with black, and for a dark
+// picture against the one the search finds in plain OKLab, by the error
+// after a trial dithering at half size; the best is taken.
 std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture);
 
 }  // namespace convert

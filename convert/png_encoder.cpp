@@ -72,40 +72,69 @@ inline int Paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
+// The filter's prediction of a byte from the one to its left (a), above (b)
+// and above left (c).
+inline int Predict(RowFilter filter, int a, int b, int c) {
+  switch (filter) {
+    case RowFilter::kSub:
+      return a;
+    case RowFilter::kUp:
+      return b;
+    case RowFilter::kAverage:
+      return (a + b) / 2;
+    case RowFilter::kPaeth:
+      return Paeth(a, b, c);
+    default:
+      return 0;
+  }
+}
+
+// `row` filtered with `filter` into `to`, after the filter's type byte.
+template <RowFilter kFilter>
+void FilterRowWith(const uint8_t* row, const uint8_t* above, size_t bytes, size_t bpp,
+                   uint8_t* to) {
+  to[0] = static_cast<uint8_t>(kFilter);
+  for (size_t i = 0; i < bytes; ++i) {
+    const int a = i >= bpp ? row[i - bpp] : 0;
+    const int b = above != nullptr ? above[i] : 0;
+    const int c = above != nullptr && i >= bpp ? above[i - bpp] : 0;
+    to[i + 1] = static_cast<uint8_t>(row[i] - Predict(kFilter, a, b, c));
+  }
+}
+
+void FilterRow(RowFilter filter, const uint8_t* row, const uint8_t* above, size_t bytes, size_t bpp,
+               uint8_t* to) {
+  switch (filter) {
+    case RowFilter::kSub:
+      return FilterRowWith<RowFilter::kSub>(row, above, bytes, bpp, to);
+    case RowFilter::kUp:
+      return FilterRowWith<RowFilter::kUp>(row, above, bytes, bpp, to);
+    case RowFilter::kAverage:
+      return FilterRowWith<RowFilter::kAverage>(row, above, bytes, bpp, to);
+    case RowFilter::kPaeth:
+      return FilterRowWith<RowFilter::kPaeth>(row, above, bytes, bpp, to);
+    default:
+      return FilterRowWith<RowFilter::kNone>(row, above, bytes, bpp, to);
+  }
+}
+
 // Appends `row` filtered with the filter whose bytes sum smallest as signed
-// values, the usual heuristic for photographic rows.
-// `filtered` is scratch space, kept between rows.
+// values, the usual heuristic for photographic rows, or with `filter` when
+// it is one. `filtered` is scratch space, kept between rows.
 void AppendFilteredRow(std::string& raw, const uint8_t* row, const uint8_t* above, size_t bytes,
-                       int bpp, std::array<std::string, 5>& filtered) {
+                       size_t bpp, RowFilter filter, std::array<std::string, 5>& filtered) {
+  if (filter != RowFilter::kSmallestSum) {
+    const size_t at = raw.size();
+    raw.resize(at + bytes + 1);
+    FilterRow(filter, row, above, bytes, bpp, reinterpret_cast<uint8_t*>(raw.data() + at));
+    return;
+  }
   std::array<long, 5> cost{};
   for (int f = 0; f < 5; ++f) {
     filtered[f].resize(bytes + 1);
-    filtered[f][0] = static_cast<char>(f);
-    for (size_t i = 0; i < bytes; ++i) {
-      const int a = i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0;
-      const int b = above != nullptr ? above[i] : 0;
-      const int c = above != nullptr && i >= static_cast<size_t>(bpp) ? above[i - bpp] : 0;
-      int predictor = 0;
-      switch (f) {
-        case 1:
-          predictor = a;
-          break;
-        case 2:
-          predictor = b;
-          break;
-        case 3:
-          predictor = (a + b) / 2;
-          break;
-        case 4:
-          predictor = Paeth(a, b, c);
-          break;
-        default:
-          break;
-      }
-      const auto value = static_cast<uint8_t>(row[i] - predictor);
-      filtered[f][i + 1] = static_cast<char>(value);
-      cost[f] += value < 128 ? value : 256 - value;
-    }
+    auto* to = reinterpret_cast<uint8_t*>(filtered[f].data());
+    FilterRow(static_cast<RowFilter>(f), row, above, bytes, bpp, to);
+    for (size_t i = 1; i <= bytes; ++i) cost[f] += to[i] < 128 ? to[i] : 256 - to[i];
   }
   int best = 0;
   for (int f = 1; f < 5; ++f) {
@@ -152,7 +181,7 @@ std::string EncodePng(const IndexedImage& image, const PngSettings& settings) {
       raw += '\0';
       raw += packed;
     } else {
-      AppendFilteredRow(raw, row, above, row_bytes, 1, scratch);
+      AppendFilteredRow(raw, row, above, row_bytes, 1, RowFilter::kSmallestSum, scratch);
       previous = packed;
       above = reinterpret_cast<const uint8_t*>(previous.data());
     }
@@ -160,7 +189,7 @@ std::string EncodePng(const IndexedImage& image, const PngSettings& settings) {
   return Finish(std::move(out), raw, settings.zlib_level);
 }
 
-std::string EncodePng(const RgbImage& image) {
+std::string EncodePng(const RgbImage& image, const RgbPngSettings& settings) {
   CheckSize(image.width, image.height, image.rgb.size(), 3);
   const size_t row_bytes = static_cast<size_t>(image.width) * 3;
   std::string raw;
@@ -168,9 +197,10 @@ std::string EncodePng(const RgbImage& image) {
   std::array<std::string, 5> scratch;
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = image.rgb.data() + y * row_bytes;
-    AppendFilteredRow(raw, row, y > 0 ? row - row_bytes : nullptr, row_bytes, 3, scratch);
+    AppendFilteredRow(raw, row, y > 0 ? row - row_bytes : nullptr, row_bytes, 3, settings.filter,
+                      scratch);
   }
-  return Finish(Header(image.width, image.height, 8, 2), raw, kPlainLevel);
+  return Finish(Header(image.width, image.height, 8, 2), raw, settings.zlib_level);
 }
 
 void WritePng(const IndexedImage& image, const std::filesystem::path& file) {

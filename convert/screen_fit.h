@@ -15,7 +15,7 @@ struct ScreenArea {
 };
 
 struct FittedPicture {
-  LinearImage screen;  // 640 x 350, the bars black
+  LinearImage screen;  // 640 x 350 (smaller only for a trial dithering), the bars black
   ScreenArea area;
 };
 

@@ -57,17 +57,31 @@ TEST_F(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
 TEST_F(PngEncoderTest, RgbPngKeepsEveryPixel) {
   RgbImage image{33, 17, {}};
   for (int i = 0; i < 33 * 17 * 3; ++i) image.rgb.push_back(static_cast<uint8_t>(i * 7 + i / 99));
-  const fs::path file = dir_ / "rgb.png";
-  WritePng(image, file);
-  const auto frame = scrview_test::ReadPng(file);
-  ASSERT_TRUE(frame.has_value());
-  ASSERT_EQ(frame->width, 33);
-  ASSERT_EQ(frame->height, 17);
-  for (size_t i = 0; i < frame->pixels.size(); ++i) {
-    const uint32_t want = uint32_t{image.rgb[3 * i]} << 16 | uint32_t{image.rgb[3 * i + 1]} << 8 |
-                          image.rgb[3 * i + 2];
-    ASSERT_EQ(frame->pixels[i], want) << "pixel " << i;
+  // Each filter predicts from the left, above and above-left bytes, which
+  // the first row and column lack: every one must come back exactly.
+  for (const RowFilter filter : {RowFilter::kNone, RowFilter::kSub, RowFilter::kUp,
+                                 RowFilter::kAverage, RowFilter::kPaeth, RowFilter::kSmallestSum}) {
+    for (const int level : {PngSettings::kAutomatic, 1, 9}) {
+      SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + " level " +
+                   std::to_string(level));
+      const fs::path file = dir_ / "rgb.png";
+      scrview_test::WriteFileBytes(file, EncodePng(image, RgbPngSettings{level, filter}));
+      const auto frame = scrview_test::ReadPng(file);
+      ASSERT_TRUE(frame.has_value());
+      ASSERT_EQ(frame->width, 33);
+      ASSERT_EQ(frame->height, 17);
+      for (size_t i = 0; i < frame->pixels.size(); ++i) {
+        const uint32_t want = uint32_t{image.rgb[3 * i]} << 16 |
+                              uint32_t{image.rgb[3 * i + 1]} << 8 | image.rgb[3 * i + 2];
+        ASSERT_EQ(frame->pixels[i], want) << "pixel " << i;
+      }
+    }
   }
+  // The writer's own settings, through WritePng.
+  WritePng(image, dir_ / "default.png");
+  const auto frame = scrview_test::ReadPng(dir_ / "default.png");
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->pixels.size(), size_t{33 * 17});
 }
 
 TEST_F(PngEncoderTest, UnwritableFileIsAClearError) {

@@ -7,17 +7,21 @@
 // NAME.other.png found there, a mapping made by another program, the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/e2e/run_scrview.h"
-#include "tests/support/machine_fixture.h"
+#include "convert/colour.h"
+#include "convert/dither.h"
 #include "convert/image_decoder.h"
 #include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/screen_fit.h"
+#include "tests/e2e/run_scrview.h"
+#include "tests/support/machine_fixture.h"
 
 namespace scrview_test {
 namespace {
@@ -157,6 +161,124 @@ TEST(QualityTest, AJpegDecodedShrunkConvertsAsWellAsAtFullSize) {
     std::printf("%s: blurred error %.4f decoded %d x %d, %.4f decoded %d x %d\n",
                 photo.filename().c_str(), full_error, full.width, full.height, shrunk_error,
                 shrunk.width, shrunk.height);
+  }
+}
+
+// A night scene of 320 x 240, 4:3 so that no bars put black into the
+// palette: a dark blue sky, ground in the dark greens #001700-#002400, a moon,
+// and at the left a lit window and a red door, so that the palette holds
+// reds. Every colour but the black-free ones is jittered by one step.
+constexpr int kSceneGroundRow = 96;
+convert::RgbImage NightScene() {
+  convert::RgbImage image{320, 240, {}};
+  uint32_t noise = 12345;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int jitter = static_cast<int>(noise >> 16 & 3) - 1;
+      int r = 0, g = 0, b = 0;
+      if (y < kSceneGroundRow) {
+        r = 4 + y / 12, g = 8 + y / 8, b = 24 + y / 4;
+      } else {
+        g = 0x17 + (x / 8 + y / 6) % 14;
+      }
+      const int mx = x - 250, my = y - 40;
+      if (mx * mx + my * my < 14 * 14) r = 0xE0, g = 0xE0, b = 0xC8;
+      if (x >= 20 && x < 44 && y >= 130 && y < 150) r = 0xD0, g = 0x90, b = 0x30;
+      if (x >= 60 && x < 72 && y >= 110 && y < 200) r = 0x90, g = 0x10, b = 0x10;
+      for (const int v : {r, g, b}) {
+        image.rgb.push_back(static_cast<uint8_t>(v > 0 ? std::clamp(v + jitter, 1, 255) : 0));
+      }
+    }
+  }
+  return image;
+}
+
+float Luminance(const Linear& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Dithered, a dark picture keeps its blacks: the darkest fifth of its pixels
+// comes out with its mean linear luminance within 20 % of the image's (the
+// error of dots brighter than a dark area once went lost and lifted it to
+// twice that or more). Dithered or not, its dark greens stay green: no
+// pixel of the ground away from the window and the door shows a colour with
+// more red than green.
+TEST(QualityTest, ADarkSceneKeepsItsBlacksAndItsGreens) {
+  const fs::path dir = FreshTempDir("quality_dark");
+  convert::WritePng(NightScene(), dir / "night.png");
+  const convert::FittedPicture fitted =
+      convert::FitToScreen(LinearOf(convert::DecodeImage(ReadFileBytes(dir / "night.png"))));
+  ASSERT_FALSE(fitted.area.HasBars(convert::kScrWidth, convert::kScrHeight));
+  std::vector<size_t> by_lightness(fitted.screen.pixels.size());
+  for (size_t i = 0; i < by_lightness.size(); ++i) by_lightness[i] = i;
+  std::sort(by_lightness.begin(), by_lightness.end(), [&](size_t x, size_t y) {
+    return Luminance(fitted.screen.pixels[x]) < Luminance(fitted.screen.pixels[y]);
+  });
+  by_lightness.resize(by_lightness.size() / 5);
+  double want = 0;
+  for (const size_t i : by_lightness) want += Luminance(fitted.screen.pixels[i]);
+  want /= static_cast<double>(by_lightness.size());
+  // The ground right of the door, 10 screen pixels clear of it and of the sky.
+  const int ground_top = (kSceneGroundRow * convert::kScrHeight + 239) / 240 + 10;
+  const int ground_left = 72 * 2 + 10;
+
+  for (const std::string dither : {"fs", "none"}) {
+    SCOPED_TRACE(dither);
+    const convert::ScrPicture scr = Convert(dir / "night.png", dither, dir / "NIGHT.SCR");
+    const LinearImage got = convert::ToLinear(scr.image);
+    double mean = 0;
+    for (const size_t i : by_lightness) mean += Luminance(got.pixels[i]);
+    mean /= static_cast<double>(by_lightness.size());
+    std::printf("night.png %s: darkest fifth %.5f, %.5f in the image\n", dither.c_str(), mean,
+                want);
+    if (dither == "fs") {
+      EXPECT_NEAR(mean / want, 1.0, 0.2) << "darkest fifth " << mean << ", image " << want;
+    }
+    int reddish = 0;
+    for (int y = ground_top; y < convert::kScrHeight; ++y) {
+      for (int x = ground_left; x < convert::kScrWidth; ++x) {
+        const Linear& c = got.pixels[static_cast<size_t>(y) * convert::kScrWidth + x];
+        reddish += c.r > c.g;
+      }
+    }
+    EXPECT_EQ(reddish, 0) << "ground pixels with more red than green";
+  }
+  fs::remove_all(dir);
+}
+
+// The dark greens #001700-#002400, each as a field of its own, never turn into a
+// colour with more red than green: mapped to the nearest colour of a palette
+// with black or without, or dithered with one with black (which the palette
+// search makes sure of where dithering needs it). The palettes hold the dark
+// red #550000 (EGA 32) and the dark green #005500 (EGA 16).
+TEST(QualityTest, DarkGreensNeverTurnRed) {
+  constexpr std::array<uint8_t, 16> kWithBlack = {0,  32, 16, 8, 56, 4,  20, 2,
+                                                  24, 36, 40, 7, 60, 62, 58, 63};
+  std::array<uint8_t, 16> without_black = kWithBlack;
+  without_black[0] = 5;  // #AA00AA
+  struct Case {
+    std::array<uint8_t, 16> palette;
+    convert::Dither dither;
+    const char* name;
+  };
+  const Case cases[] = {{kWithBlack, convert::Dither::kNone, "nearest, with black"},
+                        {without_black, convert::Dither::kNone, "nearest, without black"},
+                        {kWithBlack, convert::Dither::kFloydSteinberg, "dithered, with black"},
+                        {kWithBlack, convert::Dither::kOrdered, "ordered, with black"}};
+  for (int green = 0x17; green <= 0x24; ++green) {
+    const Linear colour{0, convert::SrgbByteToLinear(static_cast<uint8_t>(green)), 0};
+    // A field of 128 x 96 pixels, large enough for error diffusion to settle.
+    convert::FittedPicture picture;
+    picture.screen = {128, 96, std::vector<Linear>(128 * 96, colour)};
+    picture.area = {0, 0, 128, 96};
+    for (const Case& c : cases) {
+      const std::vector<uint8_t> dots = convert::DitherToPalette(picture, c.palette, c.dither);
+      int reddish = 0;
+      for (const uint8_t a : dots) {
+        const Linear& shown = convert::Ega().linear[c.palette[a]];
+        reddish += shown.r > shown.g;
+      }
+      EXPECT_EQ(reddish, 0) << "#00" << std::hex << green << "00, " << c.name;
+    }
   }
 }
 
