@@ -31,6 +31,10 @@ uint32_t MsToTicks(int64_t ms_since_midnight) {
   return ticks < kTicksPerDay ? ticks : kTicksPerDay - 1;
 }
 
+int64_t TickStartMs(uint32_t ticks) {
+  return (int64_t{ticks} * 65536 * 1000 + 1193180 - 1) / 1193180;
+}
+
 float TicksToClockSeconds(uint32_t ticks) {
   // DOS derives its time of day from the tick count, to hundredths.
   const int64_t hundredths = static_cast<int64_t>(ticks) * 65536 * 100 / 1193180;
@@ -161,7 +165,15 @@ void Machine::Service(PollKind kind, bool found_nothing) {
   host_.Service(*this, kind, found_nothing && idle_polls_ >= kPollsBeforeIdle);
 }
 
+std::optional<uint32_t> Machine::WakeTick() const {
+  if (!waits_on_clock_) return std::nullopt;
+  return last_tick_ + 1;
+}
+
 void Machine::KeyboardIdlePoll() {
+  // A clock read among the last key polls: the program waits on both.
+  if (key_polls_since_clock_read_ <= kKeyPollsOfAClockWait) ++key_polls_since_clock_read_;
+  waits_on_clock_ = key_polls_since_clock_read_ <= kKeyPollsOfAClockWait;
   Service(PollKind::kKeyboard, !KeyWaiting());
   if (KeyWaiting()) {
     idle_polls_ = 0;
@@ -189,6 +201,8 @@ std::string Machine::PollKey() {
 }
 
 uint32_t Machine::Ticks() {
+  waits_on_clock_ = true;
+  key_polls_since_clock_read_ = 0;
   Service(PollKind::kClock, true);
   const uint32_t ticks = MsToTicks(host_.TimeOfDayMs());
   PokeWord((kBiosSegment << 4) + kTickCount, static_cast<uint16_t>(ticks));

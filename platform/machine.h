@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -43,6 +44,7 @@ inline constexpr uint32_t kSingleFloppyFlag = 0x0504;  // 0000:0504
 
 class Machine {
  public:
+  static constexpr int kKeyPollsOfAClockWait = 16;
   static constexpr uint32_t kMemoryBytes = 1u << 20;
 
   Machine(Host& host, MachineConfig config, std::unique_ptr<DisplayAdapter> adapter);
@@ -92,6 +94,13 @@ class Machine {
   // its input (and may type a scripted key) and sleeps when nothing is new.
   void KeyboardIdlePoll();
 
+  // For a host about to sleep in Service: the tick count at which the waiting
+  // program sees something new without any input (the tick after the one it
+  // read last), or none while it polls the keyboard and reads no clock (none
+  // in its last kKeyPollsOfAClockWait key polls), when only input can change
+  // what it does.
+  std::optional<uint32_t> WakeTick() const;
+
   // Seconds since midnight from the DOS time; changes each clock tick.
   float ClockSeconds();
   // The clock as ticks since midnight (also kept at 0040:006C).
@@ -128,6 +137,8 @@ class Machine {
   uint8_t cmos_index_ = 0;
   uint32_t next_static_paragraph_ = 0x1000;
   uint32_t last_tick_ = 0xFFFFFFFF;
+  int key_polls_since_clock_read_ = kKeyPollsOfAClockWait + 1;
+  bool waits_on_clock_ = false;  // the poll being serviced is part of a wait on the clock
   uint64_t last_generation_ = 0;
   int idle_polls_ = 0;
   std::map<std::type_index, std::any> states_;
@@ -144,6 +155,9 @@ void ShutdownMachine();
 
 // Clock conversions: ticks are 1193180 / 65536 per second.
 uint32_t MsToTicks(int64_t ms_since_midnight);
+// The first millisecond since midnight at which the count shows `ticks`
+// (86400000 or more for a tick past the day's last: midnight).
+int64_t TickStartMs(uint32_t ticks);
 float TicksToClockSeconds(uint32_t ticks);
 
 }  // namespace platform
