@@ -17,6 +17,7 @@ constexpr float kPhaseSeconds = 0.1f;
 // midnight the clock starts again at 0, so that phase lasts until a key.
 void PollForOnePhase(std::string& key) {
   const float started = platform::Clock();
+  platform::WakeAtClock(started + kPhaseSeconds);
   while (key.empty() && platform::Clock() - started < kPhaseSeconds) key = platform::PollKey();
 }
 

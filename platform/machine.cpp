@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -167,7 +168,22 @@ void Machine::Service(PollKind kind, bool found_nothing) {
 
 std::optional<uint32_t> Machine::WakeTick() const {
   if (!waits_on_clock_) return std::nullopt;
-  return last_tick_ + 1;
+  const uint32_t next = last_tick_ + 1;
+  return wait_end_tick_ && *wait_end_tick_ > next ? *wait_end_tick_ : next;
+}
+
+void Machine::WakeAtClock(float seconds) {
+  wait_end_tick_.reset();
+  if (!(seconds >= 0.0f && seconds < 86400.0f)) return;
+  // The first tick whose clock reaches the end, less a margin: a single-
+  // precision clock late in the day is coarser than its hundredths, and the
+  // program's own test of it is to come true no earlier than this tick. A
+  // tick too early costs one wake more; one too late would stretch the wait.
+  constexpr float kMargin = 0.02f;
+  const float earliest = seconds - kMargin;
+  uint32_t tick = MsToTicks(static_cast<int64_t>(std::max(earliest - 0.1f, 0.0f) * 1000.0f));
+  while (TicksToClockSeconds(tick) < earliest) ++tick;
+  wait_end_tick_ = tick;
 }
 
 void Machine::KeyboardIdlePoll() {
@@ -189,6 +205,7 @@ std::string Machine::PollKey() {
   if (head == PeekWord(bda + kKeyboardTail)) return "";
   const uint8_t character = Peek(bda + head);
   const uint8_t scan = Peek(bda + head + 1);
+  wait_end_tick_.reset();  // a key ends any wait
   uint16_t next = static_cast<uint16_t>(head + 2);
   if (next >= kKeyboardRingEnd) next = kKeyboardRingStart;
   PokeWord(bda + kKeyboardHead, next);
@@ -207,6 +224,8 @@ uint32_t Machine::Ticks() {
   const uint32_t ticks = MsToTicks(host_.TimeOfDayMs());
   PokeWord((kBiosSegment << 4) + kTickCount, static_cast<uint16_t>(ticks));
   PokeWord((kBiosSegment << 4) + kTickCount + 2, static_cast<uint16_t>(ticks >> 16));
+  // The end of a wait reached, or passed at midnight.
+  if (wait_end_tick_ && (ticks >= *wait_end_tick_ || ticks < last_tick_)) wait_end_tick_.reset();
   if (ticks == last_tick_) {
     ++idle_polls_;
   } else {

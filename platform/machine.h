@@ -100,6 +100,10 @@ class Machine {
   // in its last kKeyPollsOfAClockWait key polls), when only input can change
   // what it does.
   std::optional<uint32_t> WakeTick() const;
+  // The program's word that its wait on the clock ends when the clock shows
+  // `seconds`: WakeTick() gives the tick of that end until the clock reaches
+  // it or a key is taken. Out of the day's range it is ignored.
+  void WakeAtClock(float seconds);
 
   // Seconds since midnight from the DOS time; changes each clock tick.
   float ClockSeconds();
@@ -137,6 +141,7 @@ class Machine {
   uint8_t cmos_index_ = 0;
   uint32_t next_static_paragraph_ = 0x1000;
   uint32_t last_tick_ = 0xFFFFFFFF;
+  std::optional<uint32_t> wait_end_tick_;  // from WakeAtClock
   int key_polls_since_clock_read_ = kKeyPollsOfAClockWait + 1;
   bool waits_on_clock_ = false;  // the poll being serviced is part of a wait on the clock
   uint64_t last_generation_ = 0;

@@ -115,4 +115,56 @@ TEST_F(IdleWaitTest, AKeyThatArrivesEndsNothingOfTheClocksWatch) {
   for (const IdleCall& call : host_.calls) EXPECT_TRUE(call.wake_tick.has_value());
 }
 
+// A wait on the clock that says when it ends lets the host sleep through the
+// ticks before; it never wakes the program later than the tick at which its
+// own test of the clock comes true.
+TEST_F(IdleWaitTest, AWaitThatSaysItsEndSleepsUntilTheTickThatEndsIt) {
+  struct Row {
+    int64_t start_ms;
+    float seconds;
+  };
+  const Row rows[] = {
+      {0, 0.1f},                 // just after midnight
+      {12 * 3600 * 1000, 0.1f},  // the blink of the cursor
+      {12 * 3600 * 1000 + 37, 0.1f},
+      {12 * 3600 * 1000, 0.5f},    // a picture of the slide show
+      {86399 * 1000 - 500, 0.1f},  // where the clock is coarsest
+      {86399 * 1000 - 500 + 21, 0.25f},
+  };
+  for (const Row& row : rows) {
+    RecordingHost host;
+    host.Advance(row.start_ms - host.now_ms());
+    platform::Boot(host, {});
+    const float started = platform::Clock();
+    platform::WakeAtClock(started + row.seconds);
+    uint32_t ends_at = 0;
+    while (platform::Clock() - started < row.seconds) {
+      platform::PollKey();
+    }
+    ends_at = platform::MsToTicks(host.TimeOfDayMs());
+    ASSERT_FALSE(host.calls.empty()) << row.start_ms;
+    for (const IdleCall& call : host.calls) {
+      ASSERT_TRUE(call.wake_tick.has_value()) << row.start_ms << " + " << row.seconds;
+      // Asleep through the ticks before the end, but not past it.
+      EXPECT_LE(*call.wake_tick, ends_at) << row.start_ms << " + " << row.seconds;
+      EXPECT_GE(*call.wake_tick + 1, ends_at) << row.start_ms << " + " << row.seconds;
+    }
+  }
+}
+
+TEST_F(IdleWaitTest, TheEndOfAWaitIsForgottenOnceReachedOrAtAKey) {
+  const float started = platform::Clock();
+  platform::WakeAtClock(started + 5.0f);
+  host_.QueueKey('a');
+  while (platform::PollKey().empty()) platform::Clock();
+  // A wait on the clock after the key, without an end given: the next tick.
+  host_.calls.clear();
+  for (int i = 0; i < kPolls; ++i) {
+    platform::Clock();
+    platform::PollKey();
+  }
+  ASSERT_FALSE(host_.calls.empty());
+  for (const IdleCall& call : host_.calls) EXPECT_EQ(*call.wake_tick, call.seen_tick + 1);
+}
+
 }  // namespace
