@@ -12,6 +12,7 @@ std::unique_ptr<Machine> g_machine;
 
 constexpr uint32_t kVgaStart = 0xA0000;
 constexpr uint32_t kVgaEnd = 0xB0000;
+constexpr uint32_t kTickCountLinear = (uint32_t{kBiosSegment} << 4) + kTickCount;
 constexpr uint32_t kStaticLimitParagraph = 0x9000;  // module data stays below 9000:0000
 constexpr uint8_t kFloppyType144 = 4;               // CMOS code of a 1.44 MB drive
 // Polls in a row that find nothing new before the host may sleep.
@@ -26,13 +27,15 @@ bool HasDrive(const MachineConfig& config, char letter) {
 
 }  // namespace
 
+constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count rolls over here
+
 uint32_t MsToTicks(int64_t ms_since_midnight) {
-  constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count rolls over here
   const auto ticks = static_cast<uint32_t>(ms_since_midnight * 1193180 / 65536 / 1000);
   return ticks < kTicksPerDay ? ticks : kTicksPerDay - 1;
 }
 
 int64_t TickStartMs(uint32_t ticks) {
+  if (ticks >= kTicksPerDay) return 86400000;  // the count goes on at midnight
   return (int64_t{ticks} * 65536 * 1000 + 1193180 - 1) / 1193180;
 }
 
@@ -62,6 +65,7 @@ Machine::~Machine() = default;
 
 uint8_t Machine::Peek(uint32_t linear) {
   linear &= kMemoryBytes - 1;
+  if (linear >= kTickCountLinear && linear < kTickCountLinear + 4) return TickCountByte(linear);
   if (linear >= kVgaStart && linear < kVgaEnd) {
     return adapter_->Read(static_cast<uint16_t>(linear - kVgaStart));
   }
@@ -118,6 +122,14 @@ FarPtr Machine::AllocStatic(uint32_t bytes) {
   std::memset(&memory_[p.Linear()], 0, paragraphs * 16);
   next_static_paragraph_ += paragraphs;
   return p;
+}
+
+// The tick count is worked out when it is read, as the timer would have kept
+// it: nothing needs to wake up at every tick to keep it.
+uint8_t Machine::TickCountByte(uint32_t linear) {
+  const uint32_t ticks = MsToTicks(host_.TimeOfDayMs());
+  key_polls_since_clock_read_ = 0;  // a program that reads it watches the clock
+  return static_cast<uint8_t>(ticks >> (8 * (linear - kTickCountLinear)));
 }
 
 uint8_t Machine::InPort(uint16_t port) {

@@ -107,7 +107,7 @@ class Machine {
 
   // Seconds since midnight from the DOS time; changes each clock tick.
   float ClockSeconds();
-  // The clock as ticks since midnight (also kept at 0040:006C).
+  // The clock as ticks since midnight (also at 0040:006C, worked out when read).
   uint32_t Ticks();
   void Tone();
 
@@ -132,6 +132,7 @@ class Machine {
 
  private:
   void Service(PollKind kind, bool found_nothing);
+  uint8_t TickCountByte(uint32_t linear);
 
   Host& host_;
   MachineConfig config_;
