@@ -192,6 +192,10 @@ void SdlHost::Service(platform::Machine& machine, platform::PollKind, bool idle)
     PresentIfDue(machine);
     tone_.PauseWhenDone();
     const int timeout = IdleTimeoutMs(machine);
+    if (timeout < 0) {
+      quit_signals_.WakeOnSignal();
+      if (quit_signals_.requested()) throw platform::ProgramEnd{0, ""};
+    }
     if (timeout != 0 && SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event, machine);
   }
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, machine);

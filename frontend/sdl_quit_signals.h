@@ -2,9 +2,13 @@
 // SIGINT and SIGTERM end a window run as closing the window does, even while
 // the window sleeps until its next input event: SDL's own handlers only note
 // the signal for the next time events are pumped, which a window that waits
-// for a key may never reach. Here the signals are taken by a thread of their
-// own, which sleeps in sigwait, notes the request and pushes a quit event
-// that wakes the window.
+// for a key may never reach.
+//
+// A handler of ours notes the request, which the window sees at its next
+// Service call. For the sleeps that only an input event ends, a thread that
+// waits for the signals (started before the first such sleep, so that the
+// start of the window stays single-threaded) pushes a quit event that wakes
+// the window.
 #include <pthread.h>
 #include <signal.h>
 
@@ -14,22 +18,30 @@ namespace frontend {
 
 class SdlQuitSignals {
  public:
-  // Before SDL starts: its threads then keep the signals blocked too.
+  // Before SDL starts, so that SDL leaves the signals to us.
   SdlQuitSignals();
   ~SdlQuitSignals();
   SdlQuitSignals(const SdlQuitSignals&) = delete;
   SdlQuitSignals& operator=(const SdlQuitSignals&) = delete;
 
-  // A signal came: also before SDL could take the quit event.
+  // A signal came.
   bool requested() const { return requested_.load(std::memory_order_relaxed); }
+  // Before a sleep that only an input event ends: from now on a signal also
+  // wakes the window with a quit event. A signal that came while the thread
+  // started is seen by requested() after this.
+  void WakeOnSignal();
 
  private:
+  static void Handle(int signal_number);
   static void* Wait(void* self);
 
   sigset_t signals_{};
   sigset_t saved_mask_{};
+  struct sigaction saved_int_ {};
+  struct sigaction saved_term_ {};
+  bool handlers_installed_ = false;
   pthread_t thread_{};
-  bool started_ = false;
+  std::atomic<bool> waiting_{false};  // the thread runs
   std::atomic<bool> stopping_{false};
   std::atomic<bool> requested_{false};
 };
