@@ -93,23 +93,6 @@ void BM_SlideShowPictureStay(benchmark::State& state) {
 }
 BENCHMARK(BM_SlideShowPictureStay)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
-// Five seconds of a program polling an empty keyboard, as the viewer does
-// while a picture is shown.
-void BM_WaitingForAKey(benchmark::State& state) {
-  const auto machine = OpenWindow(state);
-  if (!machine) return;
-  std::string header;
-  scrfile::LoadScreen("P0.SCR", header);
-  for (auto _ : state) {
-    const double cpu_before = ProcessCpuSeconds();
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) platform::PollKey();
-    state.counters["cpu_percent_of_a_core"] = (ProcessCpuSeconds() - cpu_before) / 5.0 * 100.0;
-  }
-  state.SetLabel("renderer " + machine->host->renderer_name());
-}
-BENCHMARK(BM_WaitingForAKey)->Iterations(1)->Unit(benchmark::kSecond);
-
 // Watches the window host: when a key reaches the keyboard ring, and when the
 // screen that the key changed is shown.
 class KeyLatencyHost : public platform::Host {
@@ -164,6 +147,23 @@ double CpuPercentUntilEscAfterFiveSeconds(const std::function<void()>& wait) {
   typist.join();
   return (ProcessCpuSeconds() - cpu_before) / seconds * 100.0;
 }
+
+// Five seconds of a program polling an empty keyboard, as the viewer does
+// while a picture is shown, until Esc comes.
+void BM_WaitingForAKey(benchmark::State& state) {
+  const auto machine = OpenWindow(state);
+  if (!machine) return;
+  std::string header;
+  scrfile::LoadScreen("P0.SCR", header);
+  for (auto _ : state) {
+    state.counters["cpu_percent_of_a_core"] = CpuPercentUntilEscAfterFiveSeconds([] {
+      while (platform::PollKey().empty()) {
+      }
+    });
+  }
+  state.SetLabel("renderer " + machine->host->renderer_name());
+}
+BENCHMARK(BM_WaitingForAKey)->Iterations(1)->Unit(benchmark::kSecond);
 
 // ReadKeyBuffer's wait on the keyboard ring's tail.
 void BM_WaitingOnTheKeyBufferTail(benchmark::State& state) {

@@ -8,7 +8,8 @@
 //   switches of all the process's threads over 5 s (/proc/PID/task/*/status).
 //
 // `display` is measured where it is installed; it shows the test card as a
-// 640 x 480 PNG, the size that scrview --scale 1 shows.
+// 640 x 480 PNG, the size that scrview --scale 1 shows. A present of a frame
+// is a round trip to the X server and counts as a wake-up too.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -88,8 +89,8 @@ class ServerWatch {
   bool ok() const { return display_ != nullptr; }
 
   // Waits until a window mapped from now on shows the test card (or, for
-  // `any_window`, is viewable at all); false on timeout.
-  bool WaitForPicture(int timeout_ms, bool any_window = false) {
+  // `any_window`, is viewable at all); that window, or 0 on timeout.
+  Window WaitForPicture(int timeout_ms, bool any_window = false) {
     std::vector<Window> mapped;
     const int64_t deadline = MonotonicNs() + int64_t{timeout_ms} * 1000000;
     while (MonotonicNs() < deadline) {
@@ -99,13 +100,30 @@ class ServerWatch {
         if (event.type == MapNotify) mapped.push_back(event.xmap.window);
       }
       for (const Window window : mapped) {
-        if (any_window ? Viewable(window) : ShowsPicture(window)) return true;
+        if (any_window ? Viewable(window) : ShowsPicture(window)) return window;
       }
       pollfd fd{ConnectionNumber(display_), POLLIN, 0};
       poll(&fd, 1, mapped.empty() ? 5 : 0);
       if (!mapped.empty()) std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
-    return false;
+    return 0;
+  }
+
+  // Types the letter into the window as the keyboard would.
+  void TypeLetter(Window window, char letter) {
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XKeyEvent key{};
+    key.display = display_;
+    key.window = window;
+    key.root = DefaultRootWindow(display_);
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(display_, static_cast<KeySym>(letter));
+    for (const int type : {KeyPress, KeyRelease}) {
+      key.type = type;
+      XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                 reinterpret_cast<XEvent*>(&key));
+    }
+    XSync(display_, False);
   }
 
  private:
@@ -210,7 +228,11 @@ const std::string& TestCardPng() {
   return card.png();
 }
 
-const std::string kScrview = SCRVIEW_BINARY_DIR "/viewer/scrview";
+// The scrview of this build, or another one to compare with
+// (SCRVIEW_BENCH_SCRVIEW=/path/to/scrview).
+const std::string kScrview = std::getenv("SCRVIEW_BENCH_SCRVIEW") != nullptr
+                                 ? std::getenv("SCRVIEW_BENCH_SCRVIEW")
+                                 : SCRVIEW_BINARY_DIR "/viewer/scrview";
 const std::string kSamples = SCRVIEW_SOURCE_DIR "/samples";
 
 void FirstPicture(benchmark::State& state, const std::vector<std::string>& command) {
@@ -225,7 +247,7 @@ void FirstPicture(benchmark::State& state, const std::vector<std::string>& comma
     }
     const int64_t start_ns = MonotonicNs();
     const pid_t pid = Start(command, kSamples);
-    const bool shown = watch.WaitForPicture(kPictureTimeoutMs);
+    const bool shown = watch.WaitForPicture(kPictureTimeoutMs) != 0;
     const double ms = static_cast<double>(MonotonicNs() - start_ns) / 1e6;
     Stop(pid);
     if (!shown) {
@@ -241,16 +263,23 @@ void FirstPicture(benchmark::State& state, const std::vector<std::string>& comma
   state.counters["longest_ms"] = times.back();
 }
 
+// `letter`: typed into the window once it shows (0: none).
 void WakeUps(benchmark::State& state, const std::vector<std::string>& command,
-             bool shows_test_card = true) {
+             bool shows_test_card = true, char letter = 0) {
   if (!HasDisplay(state)) return;
   for (auto _ : state) {
     ServerWatch watch;
     const pid_t pid = Start(command, kSamples);
-    if (!watch.ok() || !watch.WaitForPicture(kPictureTimeoutMs, !shows_test_card)) {
+    const Window window =
+        watch.ok() ? watch.WaitForPicture(kPictureTimeoutMs, !shows_test_card) : 0;
+    if (window == 0) {
       Stop(pid);
       state.SkipWithError("the picture never showed");
       return;
+    }
+    if (letter != 0) {
+      std::this_thread::sleep_for(kSettle);
+      watch.TypeLetter(window, letter);
     }
     std::this_thread::sleep_for(kSettle);
     const long before = VoluntarySwitches(pid);
@@ -290,9 +319,22 @@ void BM_WakeUpsScrviewPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_WakeUpsScrviewPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The chooser over the picture: its cursor blinks.
+// The chooser: its list waits for a key.
 void BM_WakeUpsScrviewChooser(benchmark::State& state) { WakeUps(state, {kScrview, "/ns"}, false); }
 BENCHMARK(BM_WakeUpsScrviewChooser)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The chooser after a letter typed: the search cursor blinks, 0.1 s on and
+// 0.1 s off.
+void BM_WakeUpsScrviewChooserBlinking(benchmark::State& state) {
+  WakeUps(state, {kScrview, "/ns"}, false, 't');
+}
+BENCHMARK(BM_WakeUpsScrviewChooserBlinking)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The slide show: a picture every half second.
+void BM_WakeUpsScrviewSlideShow(benchmark::State& state) {
+  WakeUps(state, {kScrview, "--mute"}, false);
+}
+BENCHMARK(BM_WakeUpsScrviewSlideShow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WakeUpsDisplay(benchmark::State& state) {
   if (!HasProgram("display") || TestCardPng().empty()) {

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@ constexpr int kGraphicsHeight = 350;
 constexpr int kFourByThreeHeight = 480;
 constexpr uint64_t kPresentIntervalMs = 16;  // about the refresh rate of a monitor
 constexpr uint64_t kPumpIntervalMs = 1;      // busy programs poll far more often
-constexpr int kLongestSleepMs = 100;
+constexpr int64_t kToneCheckMs = 100;
+// Sleeps end by this at the latest (an hour; SDL counts in int).
+constexpr int64_t kLongestSleepMs = 3600 * 1000;
 
 [[noreturn]] void NoWindow(const std::string& what) {
   throw std::runtime_error("cannot open the window: " + what + ": " + SDL_GetError());
@@ -180,6 +183,7 @@ std::string SdlHost::renderer_name() const {
 void SdlHost::Tone(int frequency_hz, int duration_ms) { tone_.Play(frequency_hz, duration_ms); }
 
 void SdlHost::Service(platform::Machine& machine, platform::PollKind, bool idle) {
+  if (quit_signals_.requested()) throw platform::ProgramEnd{0, ""};
   const uint64_t now = SDL_GetTicks64();
   if (!idle && now - last_pump_ms_ < kPumpIntervalMs) return;
   last_pump_ms_ = now;
@@ -187,23 +191,32 @@ void SdlHost::Service(platform::Machine& machine, platform::PollKind, bool idle)
   if (idle) {
     PresentIfDue(machine);
     tone_.PauseWhenDone();
-    if (SDL_WaitEventTimeout(&event, IdleTimeoutMs(machine)) != 0) HandleEvent(event, machine);
+    const int timeout = IdleTimeoutMs(machine);
+    if (timeout < 0) {
+      quit_signals_.WakeOnSignal();
+      if (quit_signals_.requested()) throw platform::ProgramEnd{0, ""};
+    }
+    if (timeout != 0 && SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event, machine);
   }
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, machine);
   PresentIfDue(machine);
 }
 
 int SdlHost::IdleTimeoutMs(platform::Machine& machine) {
-  const int64_t now_ms = TimeOfDayMs();
-  const int64_t next_tick = platform::MsToTicks(now_ms) + 1;
-  // The first millisecond at which the tick count has moved on.
-  const int64_t next_tick_ms = (next_tick * 65536 * 1000 + 1193180 - 1) / 1193180;
-  int64_t timeout = next_tick_ms - now_ms;
+  // Nothing is due before an input event: the program only polls the keyboard.
+  int64_t timeout = -1;
+  if (const std::optional<uint32_t> tick = machine.WakeTick()) {
+    timeout = std::max<int64_t>(platform::TickStartMs(*tick) - TimeOfDayMs(), 0);
+  }
   if (FrameWaiting(machine)) {
     const auto since_present = static_cast<int64_t>(SDL_GetTicks64() - last_present_ms_);
-    timeout = std::min<int64_t>(timeout, static_cast<int64_t>(kPresentIntervalMs) - since_present);
+    const int64_t until_present =
+        std::max<int64_t>(static_cast<int64_t>(kPresentIntervalMs) - since_present, 1);
+    timeout = timeout < 0 ? until_present : std::min(timeout, until_present);
   }
-  return static_cast<int>(std::clamp<int64_t>(timeout, 1, kLongestSleepMs));
+  // A tone still sounding: the device is stopped soon after it ends.
+  if (tone_.playing()) timeout = timeout < 0 ? kToneCheckMs : std::min(timeout, kToneCheckMs);
+  return static_cast<int>(std::min<int64_t>(timeout, kLongestSleepMs));
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event, platform::Machine& machine) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "frontend/frame_painter.h"
+#include "frontend/sdl_quit_signals.h"
 #include "frontend/sdl_tone.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
@@ -57,10 +58,13 @@ class SdlHost : public platform::Host {
   // Without a GPU: the frame scaled here into the window's surface, and only
   // what changed sent to the screen.
   void PresentOnSurface(Repaint repaint);
-  // Milliseconds to sleep: until the next clock tick or the next due present.
+  // Milliseconds to sleep: until the tick at which the program sees the clock
+  // move, the next due present, or the end of a tone; -1 for until an input
+  // event, 0 for not at all.
   int IdleTimeoutMs(platform::Machine& machine);
 
   WindowOptions options_;
+  SdlQuitSignals quit_signals_;  // before SDL starts, gone after it stops
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;       // none where the window's surface is drawn into
   SDL_Texture* screen_texture_ = nullptr;  // the frame, one texel per pixel

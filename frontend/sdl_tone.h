@@ -20,6 +20,8 @@ class SdlTone {
   void Play(int frequency_hz, int duration_ms);
   // Stops the device once the tones are over, so that silence costs nothing.
   void PauseWhenDone();
+  // The device runs: a tone sounds, or it is over and the device not stopped yet.
+  bool playing() const { return playing_; }
 
  private:
   static void Fill(void* self, Uint8* stream, int bytes);

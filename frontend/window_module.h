@@ -13,9 +13,11 @@ namespace frontend {
 
 inline constexpr const char* kWindowModuleFile = "scrview-window.so";
 inline constexpr const char* kWindowEntryName = "scrview_open_window";
-// Changes whenever WindowOptions or the Host interface change, so that a
-// module of another build is refused instead of misread.
-inline constexpr int kWindowModuleVersion = 1;
+// Changes whenever WindowOptions, the Host interface or what the module asks
+// of the machine change, so that a module of another build is refused
+// instead of misread. 2: the machine tells when a waiting program's clock
+// moves on (Machine::WakeTick).
+inline constexpr int kWindowModuleVersion = 2;
 
 // The entry point: a new window host, or nullptr with the reason written to
 // `error` (at most `error_bytes` bytes with the closing NUL). The caller owns

@@ -18,6 +18,7 @@ constexpr int kLastPixelRow = 349;
 // midnight the clock starts again at 0, so that phase lasts until a key.
 void PollForOnePhase(std::string& key) {
   const float started = platform::Clock();
+  platform::WakeAtClock(started + kPhaseSeconds);
   while (key.empty() && platform::Clock() - started < kPhaseSeconds) key = platform::PollKey();
 }
 

@@ -13,6 +13,7 @@ FarPtr AllocStatic(uint32_t bytes) { return TheMachine().AllocStatic(bytes); }
 std::string PollKey() { return TheMachine().PollKey(); }
 void KeyboardIdlePoll() { TheMachine().KeyboardIdlePoll(); }
 float Clock() { return TheMachine().ClockSeconds(); }
+void WakeAtClock(float seconds) { TheMachine().WakeAtClock(seconds); }
 void Tone() { TheMachine().Tone(); }
 void SetTitle(const std::string& name) { TheMachine().host().SetTitle(KamenickyToUtf8(name)); }
 

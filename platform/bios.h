@@ -25,6 +25,10 @@ void KeyboardIdlePoll();
 
 // Seconds since midnight, from the DOS time; changes at each clock tick.
 float Clock();
+// Said by a program about to wait on the clock: until Clock() shows
+// `seconds`, only a key changes what it does, so a host that sleeps need not
+// wake at the ticks before. Changes nothing that the program sees.
+void WakeAtClock(float seconds);
 
 // 5000 Hz for one clock tick; returns at once.
 void Tone();

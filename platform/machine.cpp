@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -11,6 +12,7 @@ std::unique_ptr<Machine> g_machine;
 
 constexpr uint32_t kVgaStart = 0xA0000;
 constexpr uint32_t kVgaEnd = 0xB0000;
+constexpr uint32_t kTickCountLinear = (uint32_t{kBiosSegment} << 4) + kTickCount;
 constexpr uint32_t kStaticLimitParagraph = 0x9000;  // module data stays below 9000:0000
 constexpr uint8_t kFloppyType144 = 4;               // CMOS code of a 1.44 MB drive
 // Polls in a row that find nothing new before the host may sleep.
@@ -25,10 +27,16 @@ bool HasDrive(const MachineConfig& config, char letter) {
 
 }  // namespace
 
+constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count rolls over here
+
 uint32_t MsToTicks(int64_t ms_since_midnight) {
-  constexpr uint32_t kTicksPerDay = 0x1800B0;  // the BIOS count rolls over here
   const auto ticks = static_cast<uint32_t>(ms_since_midnight * 1193180 / 65536 / 1000);
   return ticks < kTicksPerDay ? ticks : kTicksPerDay - 1;
+}
+
+int64_t TickStartMs(uint32_t ticks) {
+  if (ticks >= kTicksPerDay) return 86400000;  // the count goes on at midnight
+  return (int64_t{ticks} * 65536 * 1000 + 1193180 - 1) / 1193180;
 }
 
 float TicksToClockSeconds(uint32_t ticks) {
@@ -57,6 +65,7 @@ Machine::~Machine() = default;
 
 uint8_t Machine::Peek(uint32_t linear) {
   linear &= kMemoryBytes - 1;
+  if (linear >= kTickCountLinear && linear < kTickCountLinear + 4) return TickCountByte(linear);
   if (linear >= kVgaStart && linear < kVgaEnd) {
     return adapter_->Read(static_cast<uint16_t>(linear - kVgaStart));
   }
@@ -115,6 +124,14 @@ FarPtr Machine::AllocStatic(uint32_t bytes) {
   return p;
 }
 
+// The tick count is worked out when it is read, as the timer would have kept
+// it: nothing needs to wake up at every tick to keep it.
+uint8_t Machine::TickCountByte(uint32_t linear) {
+  const uint32_t ticks = MsToTicks(host_.TimeOfDayMs());
+  key_polls_since_clock_read_ = 0;  // a program that reads it watches the clock
+  return static_cast<uint8_t>(ticks >> (8 * (linear - kTickCountLinear)));
+}
+
 uint8_t Machine::InPort(uint16_t port) {
   if (port == 0x71) {
     if (cmos_index_ == 0x10) {
@@ -161,7 +178,30 @@ void Machine::Service(PollKind kind, bool found_nothing) {
   host_.Service(*this, kind, found_nothing && idle_polls_ >= kPollsBeforeIdle);
 }
 
+std::optional<uint32_t> Machine::WakeTick() const {
+  if (!waits_on_clock_) return std::nullopt;
+  const uint32_t next = last_tick_ + 1;
+  return wait_end_tick_ && *wait_end_tick_ > next ? *wait_end_tick_ : next;
+}
+
+void Machine::WakeAtClock(float seconds) {
+  wait_end_tick_.reset();
+  if (!(seconds >= 0.0f && seconds < 86400.0f)) return;
+  // The first tick whose clock reaches the end, less a margin: a single-
+  // precision clock late in the day is coarser than its hundredths, and the
+  // program's own test of it is to come true no earlier than this tick. A
+  // tick too early costs one wake more; one too late would stretch the wait.
+  constexpr float kMargin = 0.02f;
+  const float earliest = seconds - kMargin;
+  uint32_t tick = MsToTicks(static_cast<int64_t>(std::max(earliest - 0.1f, 0.0f) * 1000.0f));
+  while (TicksToClockSeconds(tick) < earliest) ++tick;
+  wait_end_tick_ = tick;
+}
+
 void Machine::KeyboardIdlePoll() {
+  // A clock read among the last key polls: the program waits on both.
+  if (key_polls_since_clock_read_ <= kKeyPollsOfAClockWait) ++key_polls_since_clock_read_;
+  waits_on_clock_ = key_polls_since_clock_read_ <= kKeyPollsOfAClockWait;
   Service(PollKind::kKeyboard, !KeyWaiting());
   if (KeyWaiting()) {
     idle_polls_ = 0;
@@ -177,6 +217,7 @@ std::string Machine::PollKey() {
   if (head == PeekWord(bda + kKeyboardTail)) return "";
   const uint8_t character = Peek(bda + head);
   const uint8_t scan = Peek(bda + head + 1);
+  wait_end_tick_.reset();  // a key ends any wait
   uint16_t next = static_cast<uint16_t>(head + 2);
   if (next >= kKeyboardRingEnd) next = kKeyboardRingStart;
   PokeWord(bda + kKeyboardHead, next);
@@ -189,10 +230,14 @@ std::string Machine::PollKey() {
 }
 
 uint32_t Machine::Ticks() {
+  waits_on_clock_ = true;
+  key_polls_since_clock_read_ = 0;
   Service(PollKind::kClock, true);
   const uint32_t ticks = MsToTicks(host_.TimeOfDayMs());
   PokeWord((kBiosSegment << 4) + kTickCount, static_cast<uint16_t>(ticks));
   PokeWord((kBiosSegment << 4) + kTickCount + 2, static_cast<uint16_t>(ticks >> 16));
+  // The end of a wait reached, or passed at midnight.
+  if (wait_end_tick_ && (ticks >= *wait_end_tick_ || ticks < last_tick_)) wait_end_tick_.reset();
   if (ticks == last_tick_) {
     ++idle_polls_;
   } else {

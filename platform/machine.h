@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -43,6 +44,7 @@ inline constexpr uint32_t kSingleFloppyFlag = 0x0504;  // 0000:0504
 
 class Machine {
  public:
+  static constexpr int kKeyPollsOfAClockWait = 16;
   static constexpr uint32_t kMemoryBytes = 1u << 20;
 
   Machine(Host& host, MachineConfig config, std::unique_ptr<DisplayAdapter> adapter);
@@ -92,9 +94,20 @@ class Machine {
   // its input (and may type a scripted key) and sleeps when nothing is new.
   void KeyboardIdlePoll();
 
+  // For a host about to sleep in Service: the tick count at which the waiting
+  // program sees something new without any input (the tick after the one it
+  // read last), or none while it polls the keyboard and reads no clock (none
+  // in its last kKeyPollsOfAClockWait key polls), when only input can change
+  // what it does.
+  std::optional<uint32_t> WakeTick() const;
+  // The program's word that its wait on the clock ends when the clock shows
+  // `seconds`: WakeTick() gives the tick of that end until the clock reaches
+  // it or a key is taken. Out of the day's range it is ignored.
+  void WakeAtClock(float seconds);
+
   // Seconds since midnight from the DOS time; changes each clock tick.
   float ClockSeconds();
-  // The clock as ticks since midnight (also kept at 0040:006C).
+  // The clock as ticks since midnight (also at 0040:006C, worked out when read).
   uint32_t Ticks();
   void Tone();
 
@@ -119,6 +132,7 @@ class Machine {
 
  private:
   void Service(PollKind kind, bool found_nothing);
+  uint8_t TickCountByte(uint32_t linear);
 
   Host& host_;
   MachineConfig config_;
@@ -128,6 +142,9 @@ class Machine {
   uint8_t cmos_index_ = 0;
   uint32_t next_static_paragraph_ = 0x1000;
   uint32_t last_tick_ = 0xFFFFFFFF;
+  std::optional<uint32_t> wait_end_tick_;  // from WakeAtClock
+  int key_polls_since_clock_read_ = kKeyPollsOfAClockWait + 1;
+  bool waits_on_clock_ = false;  // the poll being serviced is part of a wait on the clock
   uint64_t last_generation_ = 0;
   int idle_polls_ = 0;
   std::map<std::type_index, std::any> states_;
@@ -144,6 +161,9 @@ void ShutdownMachine();
 
 // Clock conversions: ticks are 1193180 / 65536 per second.
 uint32_t MsToTicks(int64_t ms_since_midnight);
+// The first millisecond since midnight at which the count shows `ticks`
+// (86400000 or more for a tick past the day's last: midnight).
+int64_t TickStartMs(uint32_t ticks);
 float TicksToClockSeconds(uint32_t ticks);
 
 }  // namespace platform

@@ -7,6 +7,7 @@ namespace viewer {
 void Delay(const float& seconds) {
   constexpr float kSecondsPerDay = 86400.0f;
   const float start = platform::Clock();
+  platform::WakeAtClock(start + seconds);  // ignored where that is past midnight
   for (;;) {
     const float now = platform::Clock();
     float elapsed = now - start;

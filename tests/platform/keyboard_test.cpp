@@ -66,12 +66,34 @@ TEST_F(KeyboardTest, ClockCountsTicksFromMidnightAndKeepsTheTickCount) {
   EXPECT_EQ(ticks, 65543u);  // 18.2065 ticks a second
 }
 
+// The count at 0040:006C is the clock's, whenever it is read: also after
+// time went by without any clock read.
+TEST_F(KeyboardTest, TheTickCountInMemoryShowsTheClockOfTheMomentItIsRead) {
+  const int64_t rows[] = {0, 54, 55, 3600 * 1000, 12 * 3600 * 1000 + 1, 86399999};
+  for (const int64_t ms : rows) {
+    host_.Advance(ms - host_.now_ms());
+    const uint32_t ticks = machine_->PeekWord(0x46C) | uint32_t{machine_->PeekWord(0x46E)} << 16;
+    EXPECT_EQ(ticks, platform::MsToTicks(ms)) << ms << " ms after midnight";
+  }
+}
+
 TEST(ClockConversion, StepsAtEachTick) {
   EXPECT_EQ(platform::MsToTicks(0), 0u);
   EXPECT_EQ(platform::MsToTicks(54), 0u);
   EXPECT_EQ(platform::MsToTicks(55), 1u);
   EXPECT_EQ(platform::MsToTicks(86399999), 1573039u);
   EXPECT_NEAR(platform::TicksToClockSeconds(1573039), 86399.9f, 0.06f);
+}
+
+TEST(ClockConversion, ATicksFirstMillisecondIsWhereTheCountReachesIt) {
+  for (const uint32_t ticks : {0u, 1u, 2u, 18u, 65543u, 1573039u}) {
+    const int64_t first = platform::TickStartMs(ticks);
+    EXPECT_EQ(platform::MsToTicks(first), ticks) << ticks;
+    if (ticks > 0) {
+      EXPECT_EQ(platform::MsToTicks(first - 1), ticks - 1) << ticks;
+    }
+  }
+  EXPECT_GE(platform::TickStartMs(1573040), 86400000);  // the tick after the day's last: midnight
 }
 
 }  // namespace
