@@ -3,7 +3,9 @@
 # and only those that are missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format libsdl2-image-dev libjpeg-dev libstb-dev)
+          libbenchmark-dev clang-format libjpeg-dev libstb-dev)
+# scrconv's image decoders, made for files from anywhere.
+packages+=(libspng-dev libgif-dev libwebp-dev libtiff-dev)
 # The man pages are written with scdoc; the checks of the installed tree use
 # these small tools (each check is skipped without its tool).
 packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::runtime_error&) {
     return 0;
   }
-  if (!image) return 0;  // a colour space left to SDL2_image
   if (image->width < 1 || image->height < 1 || image->width > image->file_width ||
       image->height > image->file_height ||
       image->rgb.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height)) {

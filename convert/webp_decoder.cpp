@@ -1,0 +1,57 @@
+#include "convert/webp_decoder.h"
+
+#include <webp/decode.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "convert/image_limits.h"
+#include "convert/pixel_rows.h"
+
+namespace convert {
+namespace {
+
+[[noreturn]] void Refuse(VP8StatusCode status) {
+  switch (status) {
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      throw std::runtime_error("the file ends before the picture is complete");
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+      throw std::runtime_error("a WebP file of a kind that cannot be read");
+    case VP8_STATUS_OUT_OF_MEMORY:
+      throw std::bad_alloc();
+    default:
+      throw std::runtime_error("corrupt WebP file");
+  }
+}
+
+}  // namespace
+
+bool LooksLikeWebp(std::string_view bytes) {
+  return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
+}
+
+DecodedImage DecodeWebp(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) throw std::runtime_error("libwebp does not start");
+  const VP8StatusCode features = WebPGetFeatures(data, bytes.size(), &config.input);
+  if (features != VP8_STATUS_OK) Refuse(features);
+  if (config.input.has_animation) {
+    throw std::runtime_error("an animated WebP file: only still pictures are read");
+  }
+  CheckImageSize(config.input.width, config.input.height);
+  DecodedImage image;
+  StartImage(image, config.input.width, config.input.height);
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(image.rgb.data());
+  config.output.u.RGBA.stride = image.width * 4;
+  config.output.u.RGBA.size = image.rgb.size() * sizeof(uint32_t);
+  const VP8StatusCode decoded = WebPDecode(data, bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (decoded != VP8_STATUS_OK) Refuse(decoded);
+  RgbaBytesToRgb(image.rgb);
+  return image;
+}
+
+}  // namespace convert
