@@ -1,4 +1,4 @@
-#include "convert/module_loader.h"
+#include "frontend/module_loader.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace convert {
+namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,4 +52,4 @@ void* LoadModuleEntry(const std::string& file_name, const std::string& entry_nam
                            (without.empty() ? "" : " (" + without + ")"));
 }
 
-}  // namespace convert
+}  // namespace frontend
