@@ -248,10 +248,8 @@ void DescribeImage(const fs::path& in, std::ostream& out) {
     text << ", " << header.width << " \u00d7 " << header.height << " pixels";
   }
   text << "\norientation: " << OrientationText(header.orientation);
-  if (header.orientation != 1) {
-    const bool swap = SwapsSides(header.orientation);
-    text << ", shown " << (swap ? header.height : header.width) << " \u00d7 "
-         << (swap ? header.width : header.height);
+  if (SwapsSides(header.orientation)) {
+    text << ", shown " << header.height << " \u00d7 " << header.width;
   }
   text << "\n";
   out << text.str();

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "convert/file_error.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
-#include "convert/file_error.h"
 
 namespace convert {
 namespace {

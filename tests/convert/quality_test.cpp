@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tests/e2e/run_scrview.h"
-#include "tests/support/machine_fixture.h"
 #include "convert/image_decoder.h"
 #include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/screen_fit.h"
+#include "tests/e2e/run_scrview.h"
+#include "tests/support/machine_fixture.h"
 
 namespace scrview_test {
 namespace {
