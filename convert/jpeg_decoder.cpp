@@ -188,17 +188,21 @@ DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
   for (size_t y = 0; y < rows.size(); ++y) {
     rows[y] = reinterpret_cast<JSAMPROW>(image.rgb.data() + y * static_cast<size_t>(image.width));
   }
+  // The coefficients' precision is known once all scans are in, and gone
+  // with the decoder's memory when it finishes.
+  bool complete = true;
   if (!Guarded(d.errors, [&] {
         jpeg_start_decompress(&info);
         while (info.output_scanline < info.output_height) {
           jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
                               info.output_height - info.output_scanline);
         }
+        complete = ProgressionComplete(info);
         jpeg_finish_decompress(&info);
       })) {
     d.Refuse();
   }
-  if (!ProgressionComplete(info)) {
+  if (!complete) {
     throw std::runtime_error("the file ends before the picture is complete");
   }
   if (inks) {

@@ -50,7 +50,15 @@ toff_t Seek(thandle_t handle, toff_t offset, int whence) {
 
 int Close(thandle_t) { return 0; }
 toff_t Size(thandle_t handle) { return static_cast<Source*>(handle)->bytes.size(); }
-int Map(thandle_t, void**, toff_t*) { return 0; }
+// The bytes as libtiff sees a file that it maps: strips and tiles are read
+// from them in place, and one that claims bytes past the end is cut there
+// rather than refused, as for a file on disk.
+int Map(thandle_t handle, void** base, toff_t* size) {
+  auto* source = static_cast<Source*>(handle);
+  *base = const_cast<char*>(source->bytes.data());
+  *size = source->bytes.size();
+  return 1;
+}
 void Unmap(thandle_t, void*, toff_t) {}
 
 int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
@@ -97,7 +105,7 @@ DecodedImage DecodeTiff(std::string_view bytes) {
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxAllocation);
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &source);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &source);
-  std::unique_ptr<TIFF, TiffClose> tif(TIFFClientOpenExt("TIFF", "rm", &source, Read, Write, Seek,
+  std::unique_ptr<TIFF, TiffClose> tif(TIFFClientOpenExt("TIFF", "r", &source, Read, Write, Seek,
                                                          Close, Size, Map, Unmap, options.get()));
   if (!tif) Refuse(source, "not a TIFF file");
   uint32_t width = 0, height = 0;
@@ -120,7 +128,8 @@ DecodedImage DecodeTiff(std::string_view bytes) {
   StartImage(image, static_cast<int>(width), static_cast<int>(height));
   const int got = TIFFRGBAImageGet(&rgba, image.rgb.data(), width, height);
   TIFFRGBAImageEnd(&rgba);
-  if (!got || !source.error.empty()) Refuse(source, "the picture cannot be read");
+  // Some of libtiff's errors are only reports: what counts is whether it read.
+  if (!got) Refuse(source, "the picture cannot be read");
   // ABGR words, alpha already multiplied in: over black is the colour itself.
   for (uint32_t& p : image.rgb) p = TIFFGetR(p) << 16 | TIFFGetG(p) << 8 | TIFFGetB(p);
   ApplyOrientation(image, orientation >= 1 && orientation <= 8 ? orientation : 1);
