@@ -120,6 +120,9 @@ DecodedImage DecodeBmp(std::string_view bytes) {
                                             : 0x0000FFu};
   const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
 
+  const uint64_t row_bytes = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
+  // Uncompressed rows must be there before their memory is taken.
+  if (!rle) r.At(pixels_at, row_bytes * static_cast<uint64_t>(h.height));
   DecodedImage image;
   StartImage(image, static_cast<int>(h.width), static_cast<int>(h.height));
   const size_t w = static_cast<size_t>(h.width), height = static_cast<size_t>(h.height);
@@ -135,7 +138,6 @@ DecodedImage DecodeBmp(std::string_view bytes) {
   auto row_of = [&](size_t stored) { return h.top_down ? stored : height - 1 - stored; };
 
   if (!rle) {
-    const uint64_t row_bytes = (uint64_t{w} * h.bits + 31) / 32 * 4;
     const uint8_t* data = r.At(pixels_at, row_bytes * height);
     for (size_t s = 0; s < height; ++s) {
       const uint8_t* row = data + s * row_bytes;

@@ -84,11 +84,15 @@ DecodedImage DecodeTga(std::string_view bytes) {
     return Colour(p, step, alpha);
   };
 
+  // The pixels' bytes must be there before their memory is taken: a run
+  // packet of at least two bytes gives at most 128 pixels.
+  const uint64_t count = uint64_t{width} * height;
+  if (!packed) r.At(at, count * step);
+  if (packed && (r.size() - std::min<uint64_t>(at, r.size())) * 64 < count) EndsEarly();
   DecodedImage image;
   StartImage(image, static_cast<int>(width), static_cast<int>(height));
   // The pixels in the order stored, then placed by the origin bits.
   std::vector<uint32_t>& stored = image.rgb;
-  const size_t count = stored.size();
   if (!packed) {
     const uint8_t* p = r.At(at, uint64_t{count} * step);
     for (size_t i = 0; i < count; ++i) stored[i] = pixel(p + i * step);
