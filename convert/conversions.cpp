@@ -91,7 +91,7 @@ uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const Leas
         }
       }
     }
-  } else if (header.format == ImageFormat::kPng) {
+  } else if (header.indexed) {
     extra = stored;  // an indexed picture's packed rows
   }
   const uint64_t decoded = w * h;
@@ -214,14 +214,20 @@ Outcome MakeThumbnail(const fs::path& in, const fs::path& out, int size,
       WritePngGuarded(Thumbnail(ToLinear(ReadScr(in, outcome).image), size, 4.0 / 3.0), out, guard);
       return;
     }
-    // A large JPEG is decoded shrunk to no less than 1.5 times the thumbnail.
-    const DecodedImage image = ReadImage(in, [size](ImageSize file) {
+    // A large JPEG is decoded shrunk to no less than 1.5 times the thumbnail;
+    // another large image is averaged in blocks down to that, so that its
+    // linear copy is no larger than that either.
+    const auto least = [size](ImageSize file) {
       const int longest = std::max(file.width, file.height);
-      const double least = std::min(1.0, 1.5 * size / longest);
-      return ImageSize{static_cast<int>(std::ceil(file.width * least)),
-                       static_cast<int>(std::ceil(file.height * least))};
-    });
-    WritePngGuarded(Thumbnail(ShrinkToLinear(image.rgb, image.width, image.height, 1, 1), size,
+      const double part = std::min(1.0, 1.5 * size / longest);
+      return ImageSize{static_cast<int>(std::ceil(file.width * part)),
+                       static_cast<int>(std::ceil(file.height * part))};
+    };
+    const DecodedImage image = ReadImage(in, least);
+    const ImageSize kept = least({image.width, image.height});
+    const int kx = std::max(1, image.width / std::max(1, kept.width));
+    const int ky = std::max(1, image.height / std::max(1, kept.height));
+    WritePngGuarded(Thumbnail(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), size,
                               static_cast<double>(image.file_width) / image.file_height),
                     out, guard);
   });

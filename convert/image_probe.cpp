@@ -25,6 +25,7 @@ uint32_t Little32(const uint8_t* p) { return Little16(p) | Little16(p + 2) << 16
 void ProbePng(const uint8_t* p, size_t size, ImageHeader& h) {
   if (size < 24) return;
   h.width = Big32(p + 16), h.height = Big32(p + 20);
+  h.indexed = size > 25 && p[25] == 3;
   // eXIf before the pixels, as scrconv's decoder reads it.
   for (size_t at = 8; at + 8 <= size;) {
     const uint64_t length = Big32(p + at);

@@ -23,6 +23,7 @@ struct ImageHeader {
   int64_t height = 0;
   int orientation = 1;       // EXIF 1-8
   bool progressive = false;  // a progressive JPEG keeps all its coefficients
+  bool indexed = false;      // an indexed PNG is unpacked from its rows
 };
 
 // The header of an image whose first bytes (or all) are `bytes`. Never
