@@ -2,6 +2,7 @@
 
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "convert/bmp_decoder.h"
@@ -66,6 +67,27 @@ void ProbeJpeg(const uint8_t* p, size_t size, ImageHeader& h) {
   }
 }
 
+// The logical screen, grown to the first frame where that lies outside it,
+// as the decoder lays the frame.
+void ProbeGif(const uint8_t* p, size_t size, ImageHeader& h) {
+  if (size < 13) return;
+  h.width = Little16(p + 6), h.height = Little16(p + 8);
+  size_t at = 13 + ((p[10] & 0x80) ? 3u << ((p[10] & 7) + 1) : 0);
+  while (at < size) {
+    if (p[at] == 0x21 && at + 2 < size) {  // an extension: its sub-blocks
+      at += 2;
+      while (at < size && p[at] != 0) at += 1 + p[at];
+      ++at;
+    } else if (p[at] == 0x2C && at + 9 <= size) {
+      h.width = std::max<int64_t>(h.width, int64_t{Little16(p + at + 1)} + Little16(p + at + 5));
+      h.height = std::max<int64_t>(h.height, int64_t{Little16(p + at + 3)} + Little16(p + at + 7));
+      return;
+    } else {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 ImageFormat SniffFormat(std::string_view bytes, const std::string& kind) {
@@ -118,7 +140,7 @@ ImageHeader ProbeImage(std::string_view bytes, const std::string& kind) {
       ProbeJpeg(p, size, h);
       break;
     case ImageFormat::kGif:
-      if (size >= 10) h.width = Little16(p + 6), h.height = Little16(p + 8);
+      ProbeGif(p, size, h);
       break;
     case ImageFormat::kBmp:
       if (size >= 26 && Little32(p + 14) == 12) {

@@ -2,6 +2,7 @@
 // batches, thumbnails, --info and the errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "convert/png_encoder.h"
@@ -338,6 +339,37 @@ TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
   EXPECT_NE(info.out.find("orientation: 1 (as stored)\n"), std::string::npos) << info.out;
   EXPECT_FALSE(fs::exists(dir_ / "E.SCR"));
   EXPECT_FALSE(fs::exists(dir_ / "e.png"));
+}
+
+TEST_F(ScrconvTest, EveryInputStartsWithTheSameLibrariesAndNoneOfSdl) {
+  // The decoders are linked in: a PNG starts as a JPEG does, and no run
+  // loads SDL or a module.
+  const std::string out = (dir_ / "out").string();
+  const std::vector<std::vector<std::string>> runs = {
+      {(kFixtures / "jpeg" / "small.jpg").string(), out + ".SCR"},
+      {(kFixtures / "known.png").string(), out + ".SCR"},
+      {(kFixtures / "red_over_blue.tga").string(), out + ".SCR"},
+      {(kSamples / "COFFEE.SCR").string(), out + ".png"},
+      {"--thumbnail", "64", (kFixtures / "coffee_small.png").string(), out + ".png"},
+  };
+  std::vector<std::string> first;
+  for (const auto& args : runs) {
+    std::string shown = "scrconv";
+    for (const std::string& arg : args) shown += " " + arg;
+    std::vector<std::string> words = {"LD_DEBUG=files", ScrconvBinary().string()};
+    words.insert(words.end(), args.begin(), args.end());
+    const RunResult run = RunCommand("/usr/bin/env", words, dir_);
+    ASSERT_EQ(run.status, 0) << shown << "\n" << run.err;
+    std::vector<std::string> loaded = LoadedLibraries(run.err);
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_FALSE(loaded.empty()) << shown;
+    for (const std::string& library : loaded) {
+      EXPECT_EQ(library.find("SDL"), std::string::npos) << shown << " loads " << library;
+      EXPECT_EQ(library.find("scrconv"), std::string::npos) << shown << " loads " << library;
+    }
+    if (first.empty()) first = loaded;
+    EXPECT_EQ(loaded, first) << shown;
+  }
 }
 
 }  // namespace
