@@ -97,6 +97,18 @@ TEST_F(OrientationTest, TgaHonoursItsOriginBits) {
   }
 }
 
+TEST_F(OrientationTest, EveryFormatGivesThePictureAsStored) {
+  const Picture seen = Quadrants(160, 120, kSeen);
+  const std::pair<std::string, std::string> files[] = {
+      {"bottom_up.bmp", BmpFile(seen)},  {"top_down.bmp", BmpFile(seen, true)},
+      {"plain.gif", GifFile(seen)},      {"lossless.webp", WebpFile(seen)},
+      {"plain.tif", TiffFile(seen)},     {"plain.png", PngFile(seen)},
+      {"no_exif.jpg", JpegFile(seen)},   {"progressive.jpg", JpegFile(seen, 0, true)},
+      {"exif_1.jpg", JpegFile(seen, 1)},
+  };
+  for (const auto& [name, bytes] : files) ExpectSeenRightWayUp(name, bytes);
+}
+
 TEST_F(OrientationTest, InfoTellsTheOrientationAndTheSizeAsSeen) {
   struct Case {
     std::string name;
