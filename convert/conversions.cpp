@@ -93,6 +93,8 @@ uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const Leas
     }
   } else if (header.indexed) {
     extra = stored;  // an indexed picture's packed rows
+  } else if (header.animated) {
+    extra = stored * 8;  // the decoder's two canvases
   }
   const uint64_t decoded = w * h;
   const uint64_t words = decoded * 4 * (header.orientation == 1 ? 1 : 2);

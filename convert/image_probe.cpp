@@ -161,8 +161,11 @@ ImageHeader ProbeImage(std::string_view bytes, const std::string& kind) {
       if (h.orientation < 1 || h.orientation > 8) h.orientation = 1;
       break;
     case ImageFormat::kWebp: {
-      int w = 0, ht = 0;
-      if (WebPGetInfo(p, size, &w, &ht)) h.width = w, h.height = ht;
+      WebPBitstreamFeatures features;
+      if (WebPGetFeatures(p, size, &features) == VP8_STATUS_OK) {
+        h.width = features.width, h.height = features.height;
+        h.animated = features.has_animation != 0;
+      }
       break;
     }
     case ImageFormat::kUnknown:

@@ -24,6 +24,7 @@ struct ImageHeader {
   int orientation = 1;       // EXIF 1-8
   bool progressive = false;  // a progressive JPEG keeps all its coefficients
   bool indexed = false;      // an indexed PNG is unpacked from its rows
+  bool animated = false;     // an animated WebP is laid on canvases of its own
 };
 
 // The header of an image whose first bytes (or all) are `bytes`. Never

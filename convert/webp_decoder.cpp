@@ -1,7 +1,10 @@
 #include "convert/webp_decoder.h"
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +27,28 @@ namespace {
   }
 }
 
+// An animation's first frame, laid on its canvas.
+void DecodeFirstFrame(std::string_view bytes, DecodedImage& image) {
+  WebPAnimDecoderOptions options;
+  if (!WebPAnimDecoderOptionsInit(&options)) throw std::runtime_error("libwebp does not start");
+  options.color_mode = MODE_RGBA;
+  options.use_threads = 0;
+  const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+  std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
+      WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+  if (!decoder) throw std::runtime_error("corrupt WebP file");
+  WebPAnimInfo info{};
+  uint8_t* canvas = nullptr;
+  int timestamp = 0;
+  if (!WebPAnimDecoderGetInfo(decoder.get(), &info) ||
+      static_cast<int>(info.canvas_width) != image.width ||
+      static_cast<int>(info.canvas_height) != image.height ||
+      !WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
+    throw std::runtime_error("corrupt WebP file: its first frame cannot be read");
+  }
+  std::memcpy(image.rgb.data(), canvas, image.rgb.size() * sizeof(uint32_t));
+}
+
 }  // namespace
 
 bool LooksLikeWebp(std::string_view bytes) {
@@ -36,12 +61,14 @@ DecodedImage DecodeWebp(std::string_view bytes) {
   if (!WebPInitDecoderConfig(&config)) throw std::runtime_error("libwebp does not start");
   const VP8StatusCode features = WebPGetFeatures(data, bytes.size(), &config.input);
   if (features != VP8_STATUS_OK) Refuse(features);
-  if (config.input.has_animation) {
-    throw std::runtime_error("an animated WebP file: only still pictures are read");
-  }
   CheckImageSize(config.input.width, config.input.height);
   DecodedImage image;
   StartImage(image, config.input.width, config.input.height);
+  if (config.input.has_animation) {
+    DecodeFirstFrame(bytes, image);
+    RgbaBytesToRgb(image.rgb);
+    return image;
+  }
   config.output.colorspace = MODE_RGBA;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(image.rgb.data());

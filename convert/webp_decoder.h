@@ -1,5 +1,6 @@
 #pragma once
-// WebP decoding with libwebp, straight into the picture's memory.
+// WebP decoding with libwebp, straight into the picture's memory; of an
+// animation, the first frame on its canvas.
 #include <string_view>
 
 #include "convert/image_decoder.h"

@@ -73,13 +73,13 @@ std::string GreyPng(uint32_t width, uint32_t height) {
 
 // A GIF whose screen and one frame claim this size, with a few bytes of data.
 std::string ClaimingGif(uint32_t width, uint32_t height) {
-  return "GIF89a" + Little16(width) + Little16(height) + std::string("\x80\0\0", 3) +
+  return std::string("GIF89a") + Little16(width) + Little16(height) + std::string("\x80\0\0", 3) +
          std::string(6, '\0') + "," + Little32(0) + Little16(width) + Little16(height) +
          std::string("\0\x02\x02\x44\x01\0;", 8);
 }
 
 std::string ClaimingBmp(int32_t width, int32_t height) {
-  std::string file = "BM" + Little32(118) + Little32(0) + Little32(54) + Little32(40) +
+  std::string file = std::string("BM") + Little32(118) + Little32(0) + Little32(54) + Little32(40) +
                      Little32(static_cast<uint32_t>(width)) +
                      Little32(static_cast<uint32_t>(height)) + Little16(1) + Little16(24) +
                      std::string(24, '\0');
@@ -108,8 +108,8 @@ std::string ClaimingTiff(uint32_t width, uint32_t height) {
 // A lossless WebP whose header claims the largest size it can hold.
 std::string ClaimingWebp() {
   const uint32_t bits = 16383 | 16383u << 14;
-  std::string vp8l = "\x2f" + Little32(bits) + std::string(11, '\0');
-  return "RIFF" + Little32(static_cast<uint32_t>(12 + vp8l.size())) + "WEBPVP8L" +
+  std::string vp8l = std::string(1, '\x2f') + Little32(bits) + std::string(11, '\0');
+  return std::string("RIFF") + Little32(static_cast<uint32_t>(12 + vp8l.size())) + "WEBPVP8L" +
          Little32(static_cast<uint32_t>(vp8l.size())) + vp8l;
 }
 

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -227,6 +228,36 @@ std::string WebpFile(const Picture& picture) {
       WebPEncodeLosslessRGB(rgb.data(), picture.width, picture.height, picture.width * 3, &out);
   std::string file(reinterpret_cast<char*>(out), size);
   WebPFree(out);
+  return file;
+}
+
+std::string AnimatedWebpFile(const Picture& first, const Picture& second) {
+  WebPAnimEncoderOptions options;
+  WebPAnimEncoderOptionsInit(&options);
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(first.width, first.height, &options);
+  WebPConfig config;
+  WebPConfigInit(&config);
+  config.lossless = 1;
+  int timestamp = 0;
+  for (const Picture* picture : {&first, &second}) {
+    std::vector<uint8_t> rgb = RgbBytes(*picture);
+    WebPPicture frame;
+    WebPPictureInit(&frame);
+    frame.width = picture->width;
+    frame.height = picture->height;
+    frame.use_argb = 1;
+    WebPPictureImportRGB(&frame, rgb.data(), picture->width * 3);
+    WebPAnimEncoderAdd(encoder, &frame, timestamp, &config);
+    WebPPictureFree(&frame);
+    timestamp += 100;
+  }
+  WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+  WebPData data;
+  WebPDataInit(&data);
+  WebPAnimEncoderAssemble(encoder, &data);
+  std::string file(reinterpret_cast<const char*>(data.bytes), data.size);
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
   return file;
 }
 

@@ -41,5 +41,7 @@ std::string BmpFile(const Picture& picture, bool top_down = false);
 std::string TgaFile(const Picture& stored, uint8_t descriptor, bool rle = false);
 std::string TiffFile(const Picture& picture, int orientation = 1);
 std::string WebpFile(const Picture& picture);
+// Two frames of the same size, lossless.
+std::string AnimatedWebpFile(const Picture& first, const Picture& second);
 
 }  // namespace scrview_test

@@ -65,8 +65,8 @@ Picture StoredPicture(const Stored& s) {
 
 TEST_F(OrientationTest, JpegHonoursAllEightExifOrientations) {
   for (const Stored& s : kStored) {
-    ExpectSeenRightWayUp("o" + std::to_string(s.orientation) + ".jpg",
-                         JpegFile(StoredPicture(s), s.orientation));
+    const std::string o = std::to_string(s.orientation);
+    ExpectSeenRightWayUp("o" + o + ".jpg", JpegFile(StoredPicture(s), s.orientation));
   }
 }
 
@@ -97,14 +97,20 @@ TEST_F(OrientationTest, TgaHonoursItsOriginBits) {
   }
 }
 
+// An animation gives its first frame.
 TEST_F(OrientationTest, EveryFormatGivesThePictureAsStored) {
   const Picture seen = Quadrants(160, 120, kSeen);
   const std::pair<std::string, std::string> files[] = {
-      {"bottom_up.bmp", BmpFile(seen)},  {"top_down.bmp", BmpFile(seen, true)},
-      {"plain.gif", GifFile(seen)},      {"lossless.webp", WebpFile(seen)},
-      {"plain.tif", TiffFile(seen)},     {"plain.png", PngFile(seen)},
-      {"no_exif.jpg", JpegFile(seen)},   {"progressive.jpg", JpegFile(seen, 0, true)},
+      {"bottom_up.bmp", BmpFile(seen)},
+      {"top_down.bmp", BmpFile(seen, true)},
+      {"plain.gif", GifFile(seen)},
+      {"lossless.webp", WebpFile(seen)},
+      {"plain.tif", TiffFile(seen)},
+      {"plain.png", PngFile(seen)},
+      {"no_exif.jpg", JpegFile(seen)},
+      {"progressive.jpg", JpegFile(seen, 0, true)},
       {"exif_1.jpg", JpegFile(seen, 1)},
+      {"animated.webp", AnimatedWebpFile(seen, Quadrants(160, 120, {W, B, G, R}))},
   };
   for (const auto& [name, bytes] : files) ExpectSeenRightWayUp(name, bytes);
 }
