@@ -6,6 +6,7 @@
 # Everything is made in a temporary directory (the photographs with
 # ImageMagick's convert).
 #   bench/scrconv_memory.sh [SCRCONV]   (default build/tools/scrconv/scrconv)
+# SCRVIEW_WITH_BENCH=1 scripts/install-deps.sh installs what it uses.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 scrconv=${1:-$top/build/tools/scrconv/scrconv}

@@ -16,6 +16,9 @@ if [ "${CI:-}" = true ]; then packages+=(lintian); fi
 # Optional extras for CI: a virtual X server for the window checks.
 if [ "${SCRVIEW_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
 if [ "${SCRVIEW_WITH_FONTSRC:-0}" = 1 ]; then packages+=(xfonts-terminus); fi
+# bench/scrconv_memory.sh makes its photographs with ImageMagick and its
+# hostile files with Python.
+if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(imagemagick python3 hyperfine); fi
 # and clang with libFuzzer's runtime for the fuzz entries, which CI runs.
 if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
