@@ -23,15 +23,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime libraries that the programs and the window module need, as
-# dpkg-shlibdeps finds them, and libtiff, which scrconv opens only for a TIFF
-# file (convert/tiff_library.h): its package is named after its soname.
-find_package(TIFF REQUIRED)
-get_filename_component(tiff_file "${TIFF_LIBRARY_RELEASE}" REALPATH)
-string(REGEX REPLACE "^.*/(lib[^/.]+\\.so\\.[0-9]+)[^/]*$" "\\1" SCRVIEW_TIFF_SONAME "${tiff_file}")
-string(REGEX REPLACE "^lib(.+)\\.so\\.([0-9]+)$" "lib\\1\\2" tiff_package "${SCRVIEW_TIFF_SONAME}")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tiff_package}")
-unset(tiff_file)
-unset(tiff_package)
+# dpkg-shlibdeps finds them, and the decoders' libraries that scrconv opens
+# only for a file of their format.
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewDecoderLibraries.cmake)
+list(JOIN SCRVIEW_OPENED_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Programs of one's own built against the libraries need these as well.
 set(suggests ${SCRVIEW_DEBIAN_DEV_PACKAGES})

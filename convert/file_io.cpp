@@ -90,10 +90,13 @@ InputFile::InputFile(const fs::path& file) : file_(file) {
 InputFile::~InputFile() { ::close(fd_); }
 
 void InputFile::ReadUpTo(std::string& bytes, size_t limit) {
-  constexpr size_t kChunk = 1 << 20;
+  // As much as the file holds in one read, then a small one that finds its
+  // end (or what was added since).
+  constexpr size_t kSmallRead = 64 << 10;
   while (bytes.size() < limit) {
     const size_t at = bytes.size();
-    const size_t want = std::min(kChunk, limit - at);
+    const size_t left = size_ > read_ ? static_cast<size_t>(size_ - read_) : 0;
+    const size_t want = std::min(limit - at, std::max(left, kSmallRead));
     bytes.resize(at + want);
     const ssize_t n = ::read(fd_, bytes.data() + at, want);
     if (n < 0 && errno == EINTR) {
@@ -106,6 +109,7 @@ void InputFile::ReadUpTo(std::string& bytes, size_t limit) {
       throw FileError(file_.string(), std::strerror(error_number));
     }
     bytes.resize(at + static_cast<size_t>(n));
+    read_ += static_cast<uint64_t>(n);
     if (n == 0) break;
   }
 }

@@ -22,14 +22,15 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
   uint64_t size() const { return size_; }
-  // Reads on from where the last read stopped until `bytes` holds `limit`
-  // bytes or the file ends.
+  // Reads on from where the last read stopped, appending to `bytes` (what
+  // was read of it so far), until that holds `limit` bytes or the file ends.
   void ReadUpTo(std::string& bytes, size_t limit);
 
  private:
   std::filesystem::path file_;
   int fd_ = -1;
   uint64_t size_ = 0;
+  uint64_t read_ = 0;
 };
 
 // The bytes of `file`, a regular file; throws FileError with the reason.

@@ -1,13 +1,12 @@
 #include "convert/gif_decoder.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "convert/decoder_libraries.h"
 #include "convert/image_limits.h"
 #include "convert/pixel_rows.h"
 
@@ -30,18 +29,18 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int wanted) {
   return static_cast<int>(n);
 }
 
-class Gif {
+class GifReader {
  public:
-  explicit Gif(std::string_view bytes) : source_{bytes} {
+  explicit GifReader(std::string_view bytes) : source_{bytes} {
     int error = 0;
-    gif_ = DGifOpen(&source_, ReadBytes, &error);
+    gif_ = Gif().DGifOpen(&source_, ReadBytes, &error);
     if (gif_ == nullptr) Refuse(error);
   }
-  Gif(const Gif&) = delete;
-  Gif& operator=(const Gif&) = delete;
-  ~Gif() {
+  GifReader(const GifReader&) = delete;
+  GifReader& operator=(const GifReader&) = delete;
+  ~GifReader() {
     int error = 0;
-    DGifCloseFile(gif_, &error);
+    Gif().DGifCloseFile(gif_, &error);
   }
   GifFileType* operator->() const { return gif_; }
   void Check(int result) const {
@@ -51,7 +50,7 @@ class Gif {
     if (source_.ran_out || error == D_GIF_ERR_EOF_TOO_SOON) {
       throw std::runtime_error("the file ends before the picture is complete");
     }
-    const char* text = GifErrorString(error);
+    const char* text = Gif().GifErrorString(error);
     throw std::runtime_error(std::string("corrupt GIF file: ") + (text ? text : "unknown error"));
   }
 
@@ -77,24 +76,24 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 }  // namespace
 
 DecodedImage DecodeGif(std::string_view bytes) {
-  Gif gif(bytes);
+  GifReader gif(bytes);
   int transparent = -1;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    gif.Check(DGifGetRecordType(gif.operator->(), &record));
+    gif.Check(Gif().DGifGetRecordType(gif.operator->(), &record));
     if (record == TERMINATE_RECORD_TYPE) throw std::runtime_error("the GIF file holds no picture");
     if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;
       GifByteType* block = nullptr;
-      gif.Check(DGifGetExtension(gif.operator->(), &code, &block));
+      gif.Check(Gif().DGifGetExtension(gif.operator->(), &code, &block));
       if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4 && (block[1] & 1)) {
         transparent = block[4];
       }
-      while (block != nullptr) gif.Check(DGifGetExtensionNext(gif.operator->(), &block));
+      while (block != nullptr) gif.Check(Gif().DGifGetExtensionNext(gif.operator->(), &block));
       continue;
     }
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
-    gif.Check(DGifGetImageDesc(gif.operator->()));
+    gif.Check(Gif().DGifGetImageDesc(gif.operator->()));
     const GifImageDesc& frame = gif->Image;
     const int64_t right = int64_t{frame.Left} + frame.Width,
                   bottom = int64_t{frame.Top} + frame.Height;
@@ -118,7 +117,7 @@ DecodedImage DecodeGif(std::string_view bytes) {
     std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
     bool in_map = true;
     for (const int y : RowOrder(frame.Height, frame.Interlace)) {
-      gif.Check(DGifGetLine(gif.operator->(), line.data(), frame.Width));
+      gif.Check(Gif().DGifGetLine(gif.operator->(), line.data(), frame.Width));
       const size_t at = static_cast<size_t>(frame.Top + y) * static_cast<size_t>(width) +
                         static_cast<size_t>(frame.Left);
       for (int x = 0; x < frame.Width; ++x) {

@@ -1,11 +1,11 @@
 #include "convert/image_probe.h"
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 #include "convert/bmp_decoder.h"
+#include "convert/decoder_libraries.h"
 #include "convert/jpeg_decoder.h"
 #include "convert/orientation.h"
 #include "convert/tiff_decoder.h"
@@ -162,9 +162,13 @@ ImageHeader ProbeImage(std::string_view bytes, const std::string& kind) {
       break;
     case ImageFormat::kWebp: {
       WebPBitstreamFeatures features;
-      if (WebPGetFeatures(p, size, &features) == VP8_STATUS_OK) {
-        h.width = features.width, h.height = features.height;
-        h.animated = features.has_animation != 0;
+      try {
+        if (Webp().WebPGetFeaturesInternal(p, size, &features, WEBP_DECODER_ABI_VERSION) ==
+            VP8_STATUS_OK) {
+          h.width = features.width, h.height = features.height;
+          h.animated = features.has_animation != 0;
+        }
+      } catch (const std::runtime_error&) {
       }
       break;
     }

@@ -1,11 +1,10 @@
 #include "convert/png_decoder.h"
 
-#include <spng.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "convert/decoder_libraries.h"
 #include "convert/image_limits.h"
 #include "convert/orientation.h"
 #include "convert/pixel_rows.h"
@@ -19,14 +18,14 @@ constexpr size_t kChunkBytes = 16 << 20;
 constexpr size_t kChunkCache = 64 << 20;
 
 struct ContextFree {
-  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+  void operator()(spng_ctx* ctx) const { Spng().spng_ctx_free(ctx); }
 };
 
 [[noreturn]] void Refuse(int error) {
   if (error == SPNG_EOF || error == SPNG_IO_EOF || error == SPNG_EIDAT_TOO_SHORT) {
     throw std::runtime_error("the file ends before the picture is complete");
   }
-  throw std::runtime_error(std::string("corrupt PNG file: ") + spng_strerror(error));
+  throw std::runtime_error(std::string("corrupt PNG file: ") + Spng().spng_strerror(error));
 }
 
 void Check(int error) {
@@ -37,9 +36,9 @@ void Check(int error) {
 // colours from the palette with tRNS's alpha over black.
 void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
   spng_plte plte{};
-  Check(spng_get_plte(ctx, &plte));
+  Check(Spng().spng_get_plte(ctx, &plte));
   spng_trns trns{};
-  const bool has_trns = spng_get_trns(ctx, &trns) == 0;
+  const bool has_trns = Spng().spng_get_trns(ctx, &trns) == 0;
   uint32_t colours[256] = {};
   for (uint32_t i = 0; i < plte.n_entries && i < 256; ++i) {
     const spng_plte_entry& e = plte.entries[i];
@@ -47,9 +46,9 @@ void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
     colours[i] = OverBlack(e.red, e.green, e.blue, alpha);
   }
   size_t bytes = 0;
-  Check(spng_decoded_image_size(ctx, SPNG_FMT_PNG, &bytes));
+  Check(Spng().spng_decoded_image_size(ctx, SPNG_FMT_PNG, &bytes));
   std::vector<uint8_t> packed(bytes);
-  Check(spng_decode_image(ctx, packed.data(), packed.size(), SPNG_FMT_PNG, 0));
+  Check(Spng().spng_decode_image(ctx, packed.data(), packed.size(), SPNG_FMT_PNG, 0));
   const size_t w = ihdr.width, depth = ihdr.bit_depth;
   const size_t row_bytes = (w * depth + 7) / 8;
   const bool keep = KeepsIndices(image);
@@ -80,20 +79,20 @@ void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
 }  // namespace
 
 DecodedImage DecodePng(std::string_view bytes) {
-  std::unique_ptr<spng_ctx, ContextFree> owner(spng_ctx_new(0));
+  std::unique_ptr<spng_ctx, ContextFree> owner(Spng().spng_ctx_new(0));
   spng_ctx* ctx = owner.get();
   if (ctx == nullptr) throw std::bad_alloc();
-  spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
-  spng_set_chunk_limits(ctx, kChunkBytes, kChunkCache);
-  Check(spng_set_png_buffer(ctx, bytes.data(), bytes.size()));
+  Spng().spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+  Spng().spng_set_chunk_limits(ctx, kChunkBytes, kChunkCache);
+  Check(Spng().spng_set_png_buffer(ctx, bytes.data(), bytes.size()));
   spng_ihdr ihdr{};
-  Check(spng_get_ihdr(ctx, &ihdr));
+  Check(Spng().spng_get_ihdr(ctx, &ihdr));
   CheckImageSize(ihdr.width, ihdr.height);
   // Reading the eXIf chunk reads every chunk before the pixels: damage there
   // is reported here.
   spng_exif exif{};
   int orientation = 1;
-  if (const int found = spng_get_exif(ctx, &exif); found == 0) {
+  if (const int found = Spng().spng_get_exif(ctx, &exif); found == 0) {
     orientation = ExifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length);
   } else if (found != SPNG_ECHUNKAVAIL) {
     Refuse(found);
@@ -104,8 +103,8 @@ DecodedImage DecodePng(std::string_view bytes) {
     DecodeIndexed(ctx, ihdr, image);
   } else {
     // Straight into the picture's words: four bytes a pixel either way.
-    Check(spng_decode_image(ctx, image.rgb.data(), image.rgb.size() * sizeof(uint32_t),
-                            SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+    Check(Spng().spng_decode_image(ctx, image.rgb.data(), image.rgb.size() * sizeof(uint32_t),
+                                   SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
     RgbaBytesToRgb(image.rgb);
   }
   ApplyOrientation(image, orientation);

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "convert/decoder_libraries.h"
 #include "convert/image_limits.h"
 #include "convert/orientation.h"
 #include "convert/pixel_rows.h"
-#include "convert/tiff_library.h"
 
 namespace convert {
 namespace {
@@ -73,10 +73,10 @@ int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
 int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct OptionsFree {
-  void operator()(TIFFOpenOptions* options) const { Tiff().OpenOptionsFree(options); }
+  void operator()(TIFFOpenOptions* options) const { Tiff().TIFFOpenOptionsFree(options); }
 };
 struct TiffClose {
-  void operator()(TIFF* tif) const { Tiff().Close(tif); }
+  void operator()(TIFF* tif) const { Tiff().TIFFClose(tif); }
 };
 
 [[noreturn]] void Refuse(const Source& source, const char* fallback) {
@@ -94,24 +94,25 @@ bool LooksLikeTiff(std::string_view bytes) {
 DecodedImage DecodeTiff(std::string_view bytes) {
   const TiffLibrary& lib = Tiff();
   Source source{bytes, 0, {}};
-  std::unique_ptr<TIFFOpenOptions, OptionsFree> options(lib.OpenOptionsAlloc());
-  lib.OpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxAllocation);
-  lib.OpenOptionsSetErrorHandlerExtR(options.get(), OnError, &source);
-  lib.OpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &source);
-  std::unique_ptr<TIFF, TiffClose> tif(lib.ClientOpenExt("TIFF", "r", &source, Read, Write, Seek,
-                                                         Close, Size, Map, Unmap, options.get()));
+  std::unique_ptr<TIFFOpenOptions, OptionsFree> options(lib.TIFFOpenOptionsAlloc());
+  lib.TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxAllocation);
+  lib.TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &source);
+  lib.TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &source);
+  std::unique_ptr<TIFF, TiffClose> tif(lib.TIFFClientOpenExt(
+      "TIFF", "r", &source, Read, Write, Seek, Close, Size, Map, Unmap, options.get()));
   if (!tif) Refuse(source, "not a TIFF file");
   uint32_t width = 0, height = 0;
   uint16_t orientation = ORIENTATION_TOPLEFT;
-  if (!lib.GetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-      !lib.GetField(tif.get(), TIFFTAG_IMAGELENGTH, &height)) {
+  if (!lib.TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+      !lib.TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height)) {
     Refuse(source, "no picture size");
   }
-  lib.GetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+  lib.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
   CheckImageSize(width, height);
   char reason[1024] = {};
   TIFFRGBAImage rgba{};
-  if (!lib.RGBAImageOK(tif.get(), reason) || !lib.RGBAImageBegin(&rgba, tif.get(), 1, reason)) {
+  if (!lib.TIFFRGBAImageOK(tif.get(), reason) ||
+      !lib.TIFFRGBAImageBegin(&rgba, tif.get(), 1, reason)) {
     throw std::runtime_error(std::string("a TIFF file of a kind that cannot be read: ") + reason);
   }
   // The rows as stored; the orientation is applied below, all eight kinds alike.
@@ -119,8 +120,8 @@ DecodedImage DecodeTiff(std::string_view bytes) {
   rgba.req_orientation = ORIENTATION_TOPLEFT;
   DecodedImage image;
   StartImage(image, static_cast<int>(width), static_cast<int>(height));
-  const int got = lib.RGBAImageGet(&rgba, image.rgb.data(), width, height);
-  lib.RGBAImageEnd(&rgba);
+  const int got = lib.TIFFRGBAImageGet(&rgba, image.rgb.data(), width, height);
+  lib.TIFFRGBAImageEnd(&rgba);
   // Some of libtiff's errors are only reports: what counts is whether it read.
   if (!got) Refuse(source, "the picture cannot be read");
   // ABGR words, alpha already multiplied in: over black is the colour itself.

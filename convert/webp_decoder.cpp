@@ -1,13 +1,11 @@
 #include "convert/webp_decoder.h"
 
-#include <webp/decode.h>
-#include <webp/demux.h>
-
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "convert/decoder_libraries.h"
 #include "convert/image_limits.h"
 #include "convert/pixel_rows.h"
 
@@ -30,20 +28,22 @@ namespace {
 // An animation's first frame, laid on its canvas.
 void DecodeFirstFrame(std::string_view bytes, DecodedImage& image) {
   WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) throw std::runtime_error("libwebp does not start");
+  if (!Webp().WebPAnimDecoderOptionsInitInternal(&options, WEBP_DEMUX_ABI_VERSION))
+    throw std::runtime_error("libwebp does not start");
   options.color_mode = MODE_RGBA;
   options.use_threads = 0;
   const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
   std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-      WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+      Webp().WebPAnimDecoderNewInternal(&data, &options, WEBP_DEMUX_ABI_VERSION),
+      Webp().WebPAnimDecoderDelete);
   if (!decoder) throw std::runtime_error("corrupt WebP file");
   WebPAnimInfo info{};
   uint8_t* canvas = nullptr;
   int timestamp = 0;
-  if (!WebPAnimDecoderGetInfo(decoder.get(), &info) ||
+  if (!Webp().WebPAnimDecoderGetInfo(decoder.get(), &info) ||
       static_cast<int>(info.canvas_width) != image.width ||
       static_cast<int>(info.canvas_height) != image.height ||
-      !WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
+      !Webp().WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
     throw std::runtime_error("corrupt WebP file: its first frame cannot be read");
   }
   std::memcpy(image.rgb.data(), canvas, image.rgb.size() * sizeof(uint32_t));
@@ -58,8 +58,10 @@ bool LooksLikeWebp(std::string_view bytes) {
 DecodedImage DecodeWebp(std::string_view bytes) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) throw std::runtime_error("libwebp does not start");
-  const VP8StatusCode features = WebPGetFeatures(data, bytes.size(), &config.input);
+  if (!Webp().WebPInitDecoderConfigInternal(&config, WEBP_DECODER_ABI_VERSION))
+    throw std::runtime_error("libwebp does not start");
+  const VP8StatusCode features =
+      Webp().WebPGetFeaturesInternal(data, bytes.size(), &config.input, WEBP_DECODER_ABI_VERSION);
   if (features != VP8_STATUS_OK) Refuse(features);
   CheckImageSize(config.input.width, config.input.height);
   DecodedImage image;
@@ -74,8 +76,8 @@ DecodedImage DecodeWebp(std::string_view bytes) {
   config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(image.rgb.data());
   config.output.u.RGBA.stride = image.width * 4;
   config.output.u.RGBA.size = image.rgb.size() * sizeof(uint32_t);
-  const VP8StatusCode decoded = WebPDecode(data, bytes.size(), &config);
-  WebPFreeDecBuffer(&config.output);
+  const VP8StatusCode decoded = Webp().WebPDecode(data, bytes.size(), &config);
+  Webp().WebPFreeDecBuffer(&config.output);
   if (decoded != VP8_STATUS_OK) Refuse(decoded);
   RgbaBytesToRgb(image.rgb);
   return image;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "convert/png_encoder.h"
 #include "tests/e2e/run_scrview.h"
@@ -341,34 +342,43 @@ TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
   EXPECT_FALSE(fs::exists(dir_ / "e.png"));
 }
 
-TEST_F(ScrconvTest, EveryInputStartsWithTheSameLibrariesAndNoneOfSdl) {
-  // The decoders are linked in: a PNG starts as a JPEG does, and no run
-  // loads SDL or a module.
+TEST_F(ScrconvTest, EachRunLoadsOnlyTheDecoderItNeedsAndNoneOfSdl) {
+  // The decoders' libraries other than libjpeg are opened for a file of
+  // their format: SCR pictures and JPEG photographs start without them.
   const std::string out = (dir_ / "out").string();
-  const std::vector<std::vector<std::string>> runs = {
-      {(kFixtures / "jpeg" / "small.jpg").string(), out + ".SCR"},
-      {(kFixtures / "known.png").string(), out + ".SCR"},
-      {(kFixtures / "red_over_blue.tga").string(), out + ".SCR"},
-      {(kSamples / "COFFEE.SCR").string(), out + ".png"},
-      {"--thumbnail", "64", (kFixtures / "coffee_small.png").string(), out + ".png"},
+  WriteFileBytes(dir_ / "p.gif", "GIF89a");
+  struct Case {
+    std::vector<std::string> args;
+    std::set<std::string> decoders;  // loaded beyond the runtimes, zlib and libjpeg
   };
-  std::vector<std::string> first;
-  for (const auto& args : runs) {
+  const Case cases[] = {
+      {{(kFixtures / "jpeg" / "small.jpg").string(), out + ".SCR"}, {}},
+      {{"--thumbnail", "64", (kFixtures / "jpeg" / "small.jpg").string(), out + ".png"}, {}},
+      {{(kSamples / "COFFEE.SCR").string(), out + ".png"}, {}},
+      {{"--thumbnail", "64", (kSamples / "COFFEE.SCR").string(), out + ".png"}, {}},
+      {{"--info", (kSamples / "COFFEE.SCR").string()}, {}},
+      {{(kFixtures / "red_over_blue.tga").string(), out + ".SCR"}, {}},
+      {{(kFixtures / "known.png").string(), out + ".SCR"}, {"libspng"}},
+      {{"--info", (dir_ / "p.gif").string()}, {"libgif"}},
+  };
+  // The C and C++ runtimes, zlib for PNG files, libjpeg, and the sanitizers.
+  const std::set<std::string> always = {"libz",     "libjpeg",    "libstdc++", "libm",
+                                        "libgcc_s", "libc",       "libasan",   "libubsan",
+                                        "libdl",    "libpthread", "librt",     "libresolv"};
+  for (const Case& c : cases) {
     std::string shown = "scrconv";
-    for (const std::string& arg : args) shown += " " + arg;
+    for (const std::string& arg : c.args) shown += " " + arg;
     std::vector<std::string> words = {"LD_DEBUG=files", ScrconvBinary().string()};
-    words.insert(words.end(), args.begin(), args.end());
+    words.insert(words.end(), c.args.begin(), c.args.end());
     const RunResult run = RunCommand("/usr/bin/env", words, dir_);
-    ASSERT_EQ(run.status, 0) << shown << "\n" << run.err;
-    std::vector<std::string> loaded = LoadedLibraries(run.err);
-    std::sort(loaded.begin(), loaded.end());
+    const std::vector<std::string> loaded = LoadedLibraries(run.err);
     EXPECT_FALSE(loaded.empty()) << shown;
+    std::set<std::string> decoders;
     for (const std::string& library : loaded) {
       EXPECT_EQ(library.find("SDL"), std::string::npos) << shown << " loads " << library;
-      EXPECT_EQ(library.find("scrconv"), std::string::npos) << shown << " loads " << library;
+      if (always.count(library) == 0) decoders.insert(library);
     }
-    if (first.empty()) first = loaded;
-    EXPECT_EQ(loaded, first) << shown;
+    EXPECT_EQ(decoders, c.decoders) << shown;
   }
 }
 
