@@ -10,30 +10,57 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#define SCRVIEW_SPNG_FUNCTIONS(X)                                                         \
-  X(spng_ctx_new)                                                                         \
-  X(spng_ctx_free)                                                                        \
-  X(spng_set_crc_action) X(spng_set_chunk_limits) X(spng_set_png_buffer) X(spng_get_ihdr) \
-      X(spng_get_exif) X(spng_get_plte) X(spng_get_trns) X(spng_decoded_image_size)       \
-          X(spng_decode_image) X(spng_strerror)
-#define SCRVIEW_GIF_FUNCTIONS(X)                                                       \
-  X(DGifOpen)                                                                          \
-  X(DGifCloseFile)                                                                     \
-  X(DGifGetRecordType) X(DGifGetExtension) X(DGifGetExtensionNext) X(DGifGetImageDesc) \
-      X(DGifGetLine) X(GifErrorString)
+// clang-format off
+#define SCRVIEW_SPNG_FUNCTIONS(X) \
+  X(spng_ctx_new) \
+  X(spng_ctx_free) \
+  X(spng_set_crc_action) \
+  X(spng_set_chunk_limits) \
+  X(spng_set_png_buffer) \
+  X(spng_get_ihdr) \
+  X(spng_get_exif) \
+  X(spng_get_plte) \
+  X(spng_get_trns) \
+  X(spng_decoded_image_size) \
+  X(spng_decode_image) \
+  X(spng_strerror)
+#define SCRVIEW_GIF_FUNCTIONS(X) \
+  X(DGifOpen) \
+  X(DGifCloseFile) \
+  X(DGifGetRecordType) \
+  X(DGifGetExtension) \
+  X(DGifGetExtensionNext) \
+  X(DGifGetImageDesc) \
+  X(DGifGetLine) \
+  X(GifErrorString)
 #define SCRVIEW_WEBP_FUNCTIONS(X) \
-  X(WebPGetFeaturesInternal) X(WebPInitDecoderConfigInternal) X(WebPDecode) X(WebPFreeDecBuffer)
-#define SCRVIEW_WEBPDEMUX_FUNCTIONS(X)  \
+  X(WebPGetFeaturesInternal) \
+  X(WebPInitDecoderConfigInternal) \
+  X(WebPDecode) \
+  X(WebPFreeDecBuffer)
+#define SCRVIEW_WEBPDEMUX_FUNCTIONS(X) \
   X(WebPAnimDecoderOptionsInitInternal) \
-  X(WebPAnimDecoderNewInternal)         \
-  X(WebPAnimDecoderGetInfo) X(WebPAnimDecoderGetNext) X(WebPAnimDecoderDelete)
-#define SCRVIEW_TIFF_FUNCTIONS(X)                                                       \
-  X(TIFFSetErrorHandler)                                                                \
-  X(TIFFSetWarningHandler)                                                              \
-  X(TIFFOpenOptionsAlloc) X(TIFFOpenOptionsFree) X(TIFFOpenOptionsSetMaxSingleMemAlloc) \
-      X(TIFFOpenOptionsSetErrorHandlerExtR) X(TIFFOpenOptionsSetWarningHandlerExtR)     \
-          X(TIFFClientOpenExt) X(TIFFClose) X(TIFFGetField) X(TIFFGetFieldDefaulted)    \
-              X(TIFFRGBAImageOK) X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd)
+  X(WebPAnimDecoderNewInternal) \
+  X(WebPAnimDecoderGetInfo) \
+  X(WebPAnimDecoderGetNext) \
+  X(WebPAnimDecoderDelete)
+#define SCRVIEW_TIFF_FUNCTIONS(X) \
+  X(TIFFSetErrorHandler) \
+  X(TIFFSetWarningHandler) \
+  X(TIFFOpenOptionsAlloc) \
+  X(TIFFOpenOptionsFree) \
+  X(TIFFOpenOptionsSetMaxSingleMemAlloc) \
+  X(TIFFOpenOptionsSetErrorHandlerExtR) \
+  X(TIFFOpenOptionsSetWarningHandlerExtR) \
+  X(TIFFClientOpenExt) \
+  X(TIFFClose) \
+  X(TIFFGetField) \
+  X(TIFFGetFieldDefaulted) \
+  X(TIFFRGBAImageOK) \
+  X(TIFFRGBAImageBegin) \
+  X(TIFFRGBAImageGet) \
+  X(TIFFRGBAImageEnd)
+// clang-format on
 
 #define SCRVIEW_LIBRARY_FUNCTION(name) decltype(&::name) name = nullptr;
 
