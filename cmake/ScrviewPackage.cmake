@@ -23,7 +23,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime libraries that the programs and the window module need, as
-# dpkg-shlibdeps finds them.
+# dpkg-shlibdeps finds them, and the decoders' libraries that scrconv opens
+# only for a file of their format.
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewDecoderLibraries.cmake)
+list(JOIN SCRVIEW_OPENED_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Programs of one's own built against the libraries need these as well.
 set(suggests ${SCRVIEW_DEBIAN_DEV_PACKAGES})

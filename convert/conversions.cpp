@@ -8,6 +8,9 @@
 
 #include "convert/file_error.h"
 #include "convert/file_io.h"
+#include "convert/image_limits.h"
+#include "convert/image_probe.h"
+#include "convert/orientation.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
@@ -24,9 +27,20 @@ bool HasExtension(const fs::path& file, const std::string& lower) {
   return ext == lower;
 }
 
+std::string Extension(const fs::path& file) {
+  const std::string extension = file.extension().string();
+  return extension.empty() ? "" : extension.substr(1);
+}
+
+// An SCR file is read only as far as a picture goes; its size is the file's.
 ScrPicture DecodeScrFile(const fs::path& in) {
+  InputFile file(in);
+  std::string bytes;
+  file.ReadUpTo(bytes, static_cast<size_t>(scrfile::kFileBytes));
   try {
-    return DecodeScr(ReadWholeFile(in));
+    ScrPicture picture = DecodeScr(bytes);
+    picture.file_bytes = std::max<size_t>(bytes.size(), static_cast<size_t>(file.size()));
+    return picture;
   } catch (const ScrError& error) {
     throw FileError(in.string(), error.what());
   }
@@ -45,23 +59,96 @@ ScrPicture ReadScr(const fs::path& in, Outcome& outcome) {
   return picture;
 }
 
-// An SCR picture by its content (LooksLikeScr), read only when it is no
-// larger than one screen.
+// An SCR picture by its content (LooksLikeScr): a regular file no larger
+// than one screen, read only that far.
 bool IsScrByContent(const fs::path& in) {
   std::error_code error;
+  if (!fs::is_regular_file(in, error)) return false;
   const uintmax_t bytes = fs::file_size(in, error);
   if (error || bytes > static_cast<uintmax_t>(scrfile::kFileBytes)) return false;
-  return LooksLikeScr(ReadWholeFile(in));
+  InputFile file(in);
+  std::string head;
+  file.ReadUpTo(head, static_cast<size_t>(scrfile::kFileBytes));
+  return LooksLikeScr(head);
 }
 
-DecodedImage ReadImage(const fs::path& in, const LeastSize& least = {}) {
-  const std::string bytes = ReadWholeFile(in);
+// The pixels of the largest picture that the screen's filter keeps whole.
+constexpr uint64_t kFilteredPixels = uint64_t{3 * 640} * (3 * 480);
+
+// What decoding and converting an image of this header takes at most: the
+// file, the decoded words (twice when turned), the linear copy that the
+// filter shrinks, and a margin for the libraries' own.
+uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const LeastSize& least) {
+  constexpr uint64_t kMargin = 16 << 20;
+  if (header.width <= 0 || header.height <= 0) return file_bytes + kMaxImagePixels * 4 + kMargin;
+  if (header.width > kMaxImageSide || header.height > kMaxImageSide ||
+      header.width * header.height > kMaxImagePixels) {
+    return file_bytes + kMargin;  // refused before anything is allocated
+  }
+  uint64_t w = static_cast<uint64_t>(header.width), h = static_cast<uint64_t>(header.height);
+  const uint64_t stored = w * h;
+  uint64_t extra = 0;
+  if (header.format == ImageFormat::kJpeg) {
+    if (header.progressive) extra = stored * 6;  // coefficients of up to 3 components
+    if (least) {
+      const bool swap = header.orientation >= 5;
+      ImageSize wanted = least(swap ? ImageSize{static_cast<int>(h), static_cast<int>(w)}
+                                    : ImageSize{static_cast<int>(w), static_cast<int>(h)});
+      if (swap) std::swap(wanted.width, wanted.height);
+      for (uint64_t eighths = 1; eighths <= 8; ++eighths) {
+        const uint64_t sw = (w * eighths + 7) / 8, sh = (h * eighths + 7) / 8;
+        if (sw >= static_cast<uint64_t>(wanted.width) &&
+            sh >= static_cast<uint64_t>(wanted.height)) {
+          w = sw, h = sh;
+          break;
+        }
+      }
+    }
+  } else if (header.indexed) {
+    extra = stored;  // an indexed picture's packed rows
+  } else if (header.animated) {
+    extra = stored * 8;  // the decoder's two canvases
+  }
+  const uint64_t decoded = w * h;
+  const uint64_t words = decoded * 4 * (header.orientation == 1 ? 1 : 2);
+  return file_bytes + extra + words + std::min(decoded, kFilteredPixels) * 12 + kMargin;
+}
+
+// The image, decoded once its share of the batch's memory is free; the
+// share is held in `grant` until the caller is done with the picture.
+DecodedImage ReadImage(const fs::path& in, const LeastSize& least, MemoryBudget* budget,
+                       MemoryBudget::Grant& grant) {
+  InputFile file(in);
+  if (file.size() == 0) throw FileError(in.string(), "empty file");
+  if (file.size() > kMaxImageFileBytes) {
+    throw FileError(in.string(), "the file is larger than the limit of " +
+                                     std::to_string(kMaxImageFileBytes >> 20) + " MB");
+  }
+  std::string bytes;
+  if (budget != nullptr) {
+    file.ReadUpTo(bytes, kHeaderProbeBytes);
+    grant = budget->Take(MemoryNeeded(ProbeImage(bytes, Extension(in)), file.size(), least));
+  }
+  bytes.reserve(static_cast<size_t>(file.size()));
+  file.ReadUpTo(bytes, static_cast<size_t>(kMaxImageFileBytes));
+  if (bytes.empty()) throw FileError(in.string(), "empty file");
   try {
-    const std::string extension = in.extension().string();
-    return DecodeImage(bytes, extension.empty() ? "" : extension.substr(1), least);
+    return DecodeImage(bytes, Extension(in), least);
   } catch (const std::runtime_error& error) {
     throw FileError(in.string(), error.what());
   }
+}
+
+DecodedImage ReadImage(const fs::path& in, const LeastSize& least) {
+  MemoryBudget::Grant none;
+  return ReadImage(in, least, nullptr, none);
+}
+
+void WritePngGuarded(const IndexedImage& image, const fs::path& out, const ReplaceGuard& guard) {
+  ReplaceFile(out, EncodePng(image), guard);
+}
+void WritePngGuarded(const RgbImage& image, const fs::path& out, const ReplaceGuard& guard) {
+  ReplaceFile(out, EncodePng(image), guard);
 }
 
 void ScrToPng(const fs::path& in, const fs::path& out, const Options& options, Outcome& outcome) {
@@ -76,11 +163,11 @@ void ScrToPng(const fs::path& in, const fs::path& out, const Options& options, O
                          "saves it again may not");
   }
   if (options.aspect) {
-    WritePng(FourThirds(picture.image, options.scale), out);
+    WritePngGuarded(FourThirds(picture.image, options.scale), out, options.guard);
   } else if (options.scale > 1) {
-    WritePng(ScaleUp(picture.image, options.scale), out);
+    WritePngGuarded(ScaleUp(picture.image, options.scale), out, options.guard);
   } else {
-    WritePng(picture.image, out);
+    WritePngGuarded(picture.image, out, options.guard);
   }
 }
 
@@ -88,8 +175,10 @@ void ImageToScr(const fs::path& in, const fs::path& out, const Options& options)
   if (!HasExtension(out, ".scr")) {
     throw FileError(out.string(), "an image becomes an SCR picture: the name must end in .scr");
   }
-  const ScrConversion scr = ConvertToScr(ReadImage(in, LeastSizeForScreen), options.image);
-  ReplaceFile(out, EncodeScr(scr.colours, scr.pixels));
+  MemoryBudget::Grant grant;
+  const ScrConversion scr =
+      ConvertToScr(ReadImage(in, LeastSizeForScreen, options.budget, grant), options.image);
+  ReplaceFile(out, EncodeScr(scr.colours, scr.pixels), options.guard);
 }
 
 // Runs `step`, turning its failure into the outcome's message.
@@ -133,29 +222,75 @@ Outcome ConvertFile(const fs::path& in, const fs::path& out, const Options& opti
   });
 }
 
-Outcome MakeThumbnail(const fs::path& in, const fs::path& out, int size) {
+Outcome MakeThumbnail(const fs::path& in, const fs::path& out, int size,
+                      const ReplaceGuard& guard) {
   return Attempt(in, [&](Outcome& outcome) {
     // Whatever the desktop's database takes for an SCR picture comes here,
     // by its name or by its content, and gets the picture or a clean failure.
     if (IsScrName(in) || IsScrByContent(in)) {
-      WritePng(Thumbnail(ToLinear(ReadScr(in, outcome).image), size, 4.0 / 3.0), out);
+      WritePngGuarded(Thumbnail(ToLinear(ReadScr(in, outcome).image), size, 4.0 / 3.0), out, guard);
       return;
     }
-    // A large JPEG is decoded shrunk to no less than 1.5 times the thumbnail.
-    const DecodedImage image = ReadImage(in, [size](ImageSize file) {
+    // A large JPEG is decoded shrunk to no less than 1.5 times the thumbnail;
+    // another large image is averaged in blocks down to that, so that its
+    // linear copy is no larger than that either.
+    const auto least = [size](ImageSize file) {
       const int longest = std::max(file.width, file.height);
-      const double least = std::min(1.0, 1.5 * size / longest);
-      return ImageSize{static_cast<int>(std::ceil(file.width * least)),
-                       static_cast<int>(std::ceil(file.height * least))};
-    });
-    WritePng(Thumbnail(ShrinkToLinear(image.rgb, image.width, image.height, 1, 1), size,
-                       static_cast<double>(image.file_width) / image.file_height),
-             out);
+      const double part = std::min(1.0, 1.5 * size / longest);
+      return ImageSize{static_cast<int>(std::ceil(file.width * part)),
+                       static_cast<int>(std::ceil(file.height * part))};
+    };
+    const DecodedImage image = ReadImage(in, least);
+    const ImageSize kept = least({image.width, image.height});
+    const int kx = std::max(1, image.width / std::max(1, kept.width));
+    const int ky = std::max(1, image.height / std::max(1, kept.height));
+    WritePngGuarded(Thumbnail(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), size,
+                              static_cast<double>(image.file_width) / image.file_height),
+                    out, guard);
   });
 }
 
+namespace {
+
+// An image that is not an SCR picture: what its header says, then whether
+// it decodes (a failure is the outcome's message).
+void DescribeImage(const fs::path& in, std::ostream& out) {
+  InputFile file(in);
+  if (file.size() == 0) throw FileError(in.string(), "empty file");
+  std::string bytes;
+  file.ReadUpTo(bytes, static_cast<size_t>(kMaxImageFileBytes));
+  const ImageHeader header = ProbeImage(bytes, Extension(in));
+  if (header.format == ImageFormat::kUnknown) {
+    throw FileError(in.string(),
+                    "not an image that scrconv reads (PNG, JPEG, GIF, BMP, TGA, "
+                    "TIFF or WebP), nor an SCR picture (a name ending in .scr)");
+  }
+  std::ostringstream text;
+  text << in.string() << ": " << file.size() << " bytes, " << FormatName(header.format) << " image";
+  if (header.width > 0 && header.height > 0) {
+    text << ", " << header.width << " \u00d7 " << header.height << " pixels";
+  }
+  text << "\norientation: " << OrientationText(header.orientation);
+  if (SwapsSides(header.orientation)) {
+    text << ", shown " << header.height << " \u00d7 " << header.width;
+  }
+  text << "\n";
+  out << text.str();
+  try {
+    DecodeImage(bytes, Extension(in), [](ImageSize) { return ImageSize{1, 1}; });
+  } catch (const std::runtime_error& error) {
+    throw FileError(in.string(), error.what());
+  }
+}
+
+}  // namespace
+
 Outcome DescribeFile(const fs::path& in, std::ostream& out) {
   return Attempt(in, [&](Outcome&) {
+    if (!IsScrName(in)) {
+      DescribeImage(in, out);
+      return;
+    }
     const ScrPicture picture = DecodeScrFile(in);
     const size_t bytes = picture.file_bytes;
     std::ostringstream text;

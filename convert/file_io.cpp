@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -70,32 +72,57 @@ void WriteInPlace(const fs::path& file, const fs::path& target, std::string_view
 
 }  // namespace
 
-std::string ReadWholeFile(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(file.string(), std::strerror(errno));
-  std::string bytes;
+InputFile::InputFile(const fs::path& file) : file_(file) {
+  // Without blocking: opening a FIFO would wait for a writer.
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) throw FileError(file.string(), std::strerror(errno));
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw FileError(file.string(), std::strerror(EISDIR));
+  const int error_number = ::fstat(fd_, &info) != 0 ? errno : 0;
+  if (error_number != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    if (error_number != 0) throw FileError(file.string(), std::strerror(error_number));
+    if (S_ISDIR(info.st_mode)) throw FileError(file.string(), std::strerror(EISDIR));
+    throw FileError(file.string(), "not a regular file");
   }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
+  size_ = static_cast<uint64_t>(info.st_size);
+}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+void InputFile::ReadUpTo(std::string& bytes, size_t limit) {
+  // As much as the file holds in one read, then a small one that finds its
+  // end (or what was added since).
+  constexpr size_t kSmallRead = 64 << 10;
+  while (bytes.size() < limit) {
+    const size_t at = bytes.size();
+    const size_t left = size_ > read_ ? static_cast<size_t>(size_ - read_) : 0;
+    const size_t want = std::min(limit - at, std::max(left, kSmallRead));
+    bytes.resize(at + want);
+    const ssize_t n = ::read(fd_, bytes.data() + at, want);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(at);
+      continue;
+    }
     if (n < 0) {
       const int error_number = errno;
-      ::close(fd);
-      throw FileError(file.string(), std::strerror(error_number));
+      bytes.resize(at);
+      throw FileError(file_.string(), std::strerror(error_number));
     }
+    bytes.resize(at + static_cast<size_t>(n));
+    read_ += static_cast<uint64_t>(n);
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
   }
-  ::close(fd);
+}
+
+std::string ReadWholeFile(const fs::path& file) {
+  InputFile input(file);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(input.size()));
+  input.ReadUpTo(bytes, SIZE_MAX);
   return bytes;
 }
 
-void ReplaceFile(const fs::path& file, std::string_view bytes) {
+void ReplaceFile(const fs::path& file, std::string_view bytes, const ReplaceGuard& guard) {
   if (file.empty()) throw WriteError(file.string(), "no file name");
   const fs::path target = FinalTarget(file);
   struct stat old {};
@@ -116,7 +143,17 @@ void ReplaceFile(const fs::path& file, std::string_view bytes) {
   int error_number = 0;
   if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes)) error_number = errno != 0 ? errno : EIO;
   if (::close(fd) != 0 && error_number == 0) error_number = errno;
-  if (error_number == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error_number = errno;
+  auto replace = [&] {
+    if (::rename(temp.c_str(), target.c_str()) != 0) error_number = errno;
+  };
+  if (error_number == 0) {
+    try {
+      guard ? guard(target, replace) : replace();
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
+  }
   if (error_number != 0) {
     ::unlink(temp.c_str());
     Fail(file, error_number);

@@ -2,45 +2,39 @@
 
 #include <stdexcept>
 
-#include "convert/image_module.h"
+#include "convert/bmp_decoder.h"
+#include "convert/gif_decoder.h"
+#include "convert/image_probe.h"
 #include "convert/jpeg_decoder.h"
-#include "convert/module_loader.h"
+#include "convert/png_decoder.h"
+#include "convert/tga_decoder.h"
+#include "convert/tiff_decoder.h"
+#include "convert/webp_decoder.h"
 
 namespace convert {
-namespace {
 
-constexpr size_t kErrorBytes = 512;
-
-[[noreturn]] void CannotDecode(const std::string& why) {
-  throw std::runtime_error("cannot decode: " + why);
-}
-
-ImageEntry LoadImageEntry() {
-  try {
-    return reinterpret_cast<ImageEntry>(
-        LoadModuleEntry(kImageModuleFile, kImageEntryName, "the image module",
-                        "SCR pictures and JPEG files convert without it"));
-  } catch (const std::runtime_error& error) {
-    CannotDecode(error.what());
+DecodedImage DecodeImage(std::string_view bytes, const std::string& kind, const LeastSize& least) {
+  if (bytes.empty()) throw std::runtime_error("empty file");
+  switch (SniffFormat(bytes, kind)) {
+    case ImageFormat::kJpeg:
+      return DecodeJpeg(bytes, least);
+    case ImageFormat::kPng:
+      return DecodePng(bytes);
+    case ImageFormat::kGif:
+      return DecodeGif(bytes);
+    case ImageFormat::kBmp:
+      return DecodeBmp(bytes);
+    case ImageFormat::kTga:
+      return DecodeTga(bytes);
+    case ImageFormat::kTiff:
+      return DecodeTiff(bytes);
+    case ImageFormat::kWebp:
+      return DecodeWebp(bytes);
+    case ImageFormat::kUnknown:
+      break;
   }
-}
-
-}  // namespace
-
-DecodedImage DecodeImage(const std::string& bytes, const std::string& kind,
-                         const LeastSize& least) {
-  if (LooksLikeJpeg(bytes)) {
-    if (std::optional<DecodedImage> jpeg = DecodeJpeg(bytes, least)) return std::move(*jpeg);
-  }
-  // Loaded by the first thread that needs it; the others wait for it.
-  static const ImageEntry entry = LoadImageEntry();
-  DecodedImage image;
-  char error[kErrorBytes] = {};
-  if (!entry(kImageModuleVersion, bytes.data(), bytes.size(), kind.c_str(), &image, error,
-             sizeof error)) {
-    throw std::runtime_error(error);
-  }
-  return image;
+  throw std::runtime_error(
+      "not an image that scrconv reads (PNG, JPEG, GIF, BMP, TGA, TIFF or WebP)");
 }
 
 }  // namespace convert

@@ -1,9 +1,13 @@
 #pragma once
-// Decoding JPEG with libjpeg, and PNG, GIF, BMP, TGA, WebP and the other
-// formats of SDL2_image through the image module (image_module.h).
+// Decoding the images that scrconv takes, with decoders made for files from
+// anywhere: JPEG with libjpeg, PNG with libspng, GIF with giflib, WebP with
+// libwebp, TIFF with libtiff, BMP and TGA with small readers of our own.
+// Every one refuses an image over the limits (image_limits.h) before it
+// allocates its pixels, and a file that is corrupt or ends early.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace convert {
@@ -11,12 +15,16 @@ namespace convert {
 struct DecodedImage {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> rgb;      // 0xRRGGBB a pixel, transparent parts over black
-  std::vector<uint32_t> palette;  // an indexed file's palette in its order, else empty
-  std::vector<uint8_t> indices;   // an indexed file's pixels, else empty
-  // The size in the file: larger than width x height when decoded shrunk.
+  std::vector<uint32_t> rgb;  // 0xRRGGBB a pixel, transparent parts over black
+  // An indexed picture of 640 x 350: its palette in the file's order and its
+  // pixels, so that it can become an SCR picture exactly; else empty.
+  std::vector<uint32_t> palette;
+  std::vector<uint8_t> indices;
+  // The size in the file, turned as shown: larger than width x height when
+  // decoded shrunk.
   int file_width = 0;
   int file_height = 0;
+  int orientation = 1;  // the EXIF orientation applied (1-8)
 };
 
 struct ImageSize {
@@ -29,12 +37,11 @@ struct ImageSize {
 // further; the others decode the full size.
 using LeastSize = std::function<ImageSize(ImageSize file_size)>;
 
-// Throws std::runtime_error with the decoder's reason, or "cannot decode: "
-// and why when the image module is needed and missing. `kind`, the file's
-// extension such as "tga", names the format that has no signature to know
-// it by; the others are known by their contents. Without `least` the image
-// is decoded at its full size.
-DecodedImage DecodeImage(const std::string& bytes, const std::string& kind = "",
+// Throws std::runtime_error with the reason. `kind`, the file's extension
+// such as "tga", names the format that has no signature to know it by; the
+// others are known by their contents. Without `least` the image is decoded
+// at its full size.
+DecodedImage DecodeImage(std::string_view bytes, const std::string& kind = "",
                          const LeastSize& least = {});
 
 }  // namespace convert

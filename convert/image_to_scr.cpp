@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/video/vga.h"
 #include "convert/palette_choice.h"
 #include "convert/scr_codec.h"
+#include "platform/video/vga.h"
 
 namespace convert {
 namespace {
@@ -92,16 +92,22 @@ ImageSize LeastSizeForScreen(ImageSize file_size) {
 }
 
 std::vector<std::string> EqualColours(const std::array<uint8_t, 16>& colours) {
-  std::vector<std::string> pairs;
+  std::vector<std::string> groups;
+  std::array<bool, 16> told{};
   for (int a = 0; a < 16; ++a) {
+    if (told[a]) continue;
+    std::vector<int> same = {a};
     for (int b = a + 1; b < 16; ++b) {
-      if (colours[a] == colours[b]) {
-        pairs.push_back("attributes " + std::to_string(a) + " and " + std::to_string(b) + " (EGA " +
-                        std::to_string(colours[a]) + ")");
-      }
+      if (colours[b] == colours[a]) same.push_back(b), told[b] = true;
     }
+    if (same.size() < 2) continue;
+    std::string text = "attributes ";
+    for (size_t i = 0; i < same.size(); ++i) {
+      text += (i == 0 ? "" : i + 1 == same.size() ? " and " : ", ") + std::to_string(same[i]);
+    }
+    groups.push_back(text + " (EGA " + std::to_string(colours[a]) + ")");
   }
-  return pairs;
+  return groups;
 }
 
 }  // namespace convert

@@ -31,8 +31,8 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
 // fills on the screen, as its filter shrinks by at least that much.
 ImageSize LeastSizeForScreen(ImageSize file_size);
 
-// The attribute pairs that show the same colour, as "attributes 3 and 9
-// (EGA 20)", or empty when every colour differs.
+// Each group of attributes that show the same colour, as "attributes 3 and 9
+// (EGA 20)" or "attributes 0, 4 and 7 (EGA 0)"; empty when every colour differs.
 std::vector<std::string> EqualColours(const std::array<uint8_t, 16>& colours);
 
 }  // namespace convert

@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
+
+#include "convert/image_limits.h"
+#include "convert/orientation.h"
 
 namespace convert {
 namespace {
@@ -30,10 +34,56 @@ struct ErrorManager {
   std::longjmp(errors->jump, 1);
 }
 
-// A file that ends early would be padded with grey: a failure, not a
-// picture. Other warnings (stray bytes between markers) are ignored.
+// A file that ends early, or whose data stops at a marker (its end marker
+// too), would be padded with grey: a failure, not a picture. So is data that
+// must be skipped to find the next restart. Other warnings (stray bytes
+// between markers) are ignored.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JumpOut(info);
+  if (level >= 0) return;
+  const int code = info->err->msg_code;
+  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC ||
+      code == JWRN_BOGUS_PROGRESSION) {
+    JumpOut(info);
+  }
+}
+
+// A progressive file of thousands of scans would be decoded over and over:
+// no picture needs this many.
+constexpr int kMostScans = 1000;
+
+void WatchScans(j_common_ptr info) {
+  if (info->is_decompressor == 0) return;
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostScans) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->reason, sizeof errors->reason, "corrupt JPEG file: more than %d scans",
+                  kMostScans);
+    std::longjmp(errors->jump, 1);
+  }
+}
+
+// A progressive file that ends, at its end marker, before every coefficient
+// came: its DC values not all at full precision, or an AC band never sent.
+bool ProgressionComplete(const jpeg_decompress_struct& info) {
+  if (!info.progressive_mode || info.coef_bits == nullptr) return true;
+  for (int c = 0; c < info.num_components; ++c) {
+    if (info.coef_bits[c][0] != 0) return false;
+    for (int k = 1; k < DCTSIZE2; ++k) {
+      if (info.coef_bits[c][k] < 0) return false;
+    }
+  }
+  return true;
+}
+
+// The orientation in the EXIF data of an APP1 marker.
+int OrientationOf(const jpeg_decompress_struct& info) {
+  constexpr unsigned kExifId = 6;  // "Exif\0\0"
+  for (jpeg_saved_marker_ptr m = info.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1 && m->data_length > kExifId &&
+        std::memcmp(m->data, "Exif\0\0", kExifId) == 0) {
+      return ExifOrientation(m->data + kExifId, m->data_length - kExifId);
+    }
+  }
+  return 1;
 }
 
 // Runs `step`, which calls libjpeg and holds nothing that needs destroying,
@@ -48,10 +98,12 @@ bool Guarded(ErrorManager& errors, Step step) {
 struct Decompressor {
   jpeg_decompress_struct info{};
   ErrorManager errors;
+  jpeg_progress_mgr progress{};
   Decompressor() {
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = JumpOut;
     errors.base.emit_message = OnMessage;
+    progress.progress_monitor = WatchScans;
   }
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
@@ -83,17 +135,19 @@ void InksToRgb(std::vector<uint32_t>& pixels, bool inverted) {
 
 }  // namespace
 
-bool LooksLikeJpeg(const std::string& bytes) {
+bool LooksLikeJpeg(std::string_view bytes) {
   return bytes.size() >= 3 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
          static_cast<uint8_t>(bytes[1]) == 0xD8 && static_cast<uint8_t>(bytes[2]) == 0xFF;
 }
 
-std::optional<DecodedImage> DecodeJpeg(const std::string& bytes, const LeastSize& least) {
+DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
   Decompressor d;
   jpeg_decompress_struct& info = d.info;
   if (!Guarded(d.errors, [&] {
         jpeg_create_decompress(&info);
         info.mem->max_memory_to_use = kMemoryLimit;
+        info.progress = &d.progress;
+        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
         jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                      static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&info, TRUE);
@@ -103,13 +157,20 @@ std::optional<DecodedImage> DecodeJpeg(const std::string& bytes, const LeastSize
   const J_COLOR_SPACE space = info.jpeg_color_space;
   const bool inks = space == JCS_CMYK || space == JCS_YCCK;
   if (space != JCS_YCbCr && space != JCS_RGB && space != JCS_GRAYSCALE && !inks) {
-    return std::nullopt;
+    throw std::runtime_error("a JPEG file in a colour space that cannot be read");
   }
+  CheckImageSize(info.image_width, info.image_height);
+  const int orientation = OrientationOf(info);
   DecodedImage image;
   image.file_width = static_cast<int>(info.image_width);
   image.file_height = static_cast<int>(info.image_height);
-  const ImageSize wanted = least ? least({image.file_width, image.file_height})
-                                 : ImageSize{image.file_width, image.file_height};
+  // The least size is of the picture as it is seen, turned.
+  const bool swap = SwapsSides(orientation);
+  ImageSize wanted{image.file_width, image.file_height};
+  if (least) {
+    wanted = least(swap ? ImageSize{wanted.height, wanted.width} : wanted);
+    if (swap) std::swap(wanted.width, wanted.height);
+  }
   info.out_color_space = inks ? JCS_CMYK : kWordOrder;
   info.scale_denom = 8;
   for (unsigned int eighths = 1; eighths <= 8; ++eighths) {
@@ -127,21 +188,29 @@ std::optional<DecodedImage> DecodeJpeg(const std::string& bytes, const LeastSize
   for (size_t y = 0; y < rows.size(); ++y) {
     rows[y] = reinterpret_cast<JSAMPROW>(image.rgb.data() + y * static_cast<size_t>(image.width));
   }
+  // The coefficients' precision is known once all scans are in, and gone
+  // with the decoder's memory when it finishes.
+  bool complete = true;
   if (!Guarded(d.errors, [&] {
         jpeg_start_decompress(&info);
         while (info.output_scanline < info.output_height) {
           jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
                               info.output_height - info.output_scanline);
         }
+        complete = ProgressionComplete(info);
         jpeg_finish_decompress(&info);
       })) {
     d.Refuse();
+  }
+  if (!complete) {
+    throw std::runtime_error("the file ends before the picture is complete");
   }
   if (inks) {
     InksToRgb(image.rgb, info.saw_Adobe_marker != 0);
   } else {
     for (uint32_t& pixel : image.rgb) pixel &= 0xFFFFFF;
   }
+  ApplyOrientation(image, orientation);
   return image;
 }
 

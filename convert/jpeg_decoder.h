@@ -1,19 +1,18 @@
 #pragma once
 // JPEG decoding with libjpeg, shrunk while decoding by its scaled inverse
 // DCT: a large photograph costs a fraction of its full decoding.
-#include <optional>
-#include <string>
+#include <string_view>
 
 #include "convert/image_decoder.h"
 
 namespace convert {
 
-bool LooksLikeJpeg(const std::string& bytes);
+bool LooksLikeJpeg(std::string_view bytes);
 
-// The image at the smallest of the scales 1/8 ... 8/8 that keeps `least`
-// (the full size without it). Empty for a colour space this decoder does not
-// know, left to SDL2_image. Throws std::runtime_error with libjpeg's reason
-// for a file that is corrupt or ends early.
-std::optional<DecodedImage> DecodeJpeg(const std::string& bytes, const LeastSize& least);
+// The image at the smallest of the scales 1/8 ... 8/8 that keeps `least` of
+// the picture as seen (the full size without it), turned as its EXIF
+// orientation says. Throws std::runtime_error with libjpeg's reason for a
+// file that is corrupt or ends early, even where an end marker follows.
+DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least);
 
 }  // namespace convert

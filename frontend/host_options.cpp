@@ -35,7 +35,8 @@ const char* const kHostOptionsText =
                        hard drive's root when C: is not mapped)
   --headless           no window and no sound; a virtual clock
   --keys SCRIPT        keys to type in a headless run (see below);
-  --keys @FILE         the script read from FILE
+  --keys @FILE         the script read from FILE, a regular file of at most
+                       1 MB
   --screenshot FILE.png
                        write the screen as PNG when the program ends
   --time HH:MM:SS      start of the virtual clock, 00:00:00 to 23:59:59

@@ -185,27 +185,35 @@ std::vector<ScriptStep> ParseKeyScript(std::string_view script) {
 std::string KeyScriptText(const std::string& argument) {
   if (argument.empty() || argument[0] != '@') return argument;
   const std::string file = argument.substr(1);
-  auto cannot_read = [&file](int error) {
-    return KeyScriptError("cannot read key script " + file + ": " + std::strerror(error));
+  auto cannot_read = [&file](const std::string& why) {
+    return KeyScriptError("cannot read key script " + file + ": " + why);
   };
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw cannot_read(errno);
-  std::string text;
+  // Without blocking: a FIFO is refused, not waited on.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) throw cannot_read(std::strerror(errno));
   struct stat status {};
-  // A directory opens, and would read as an empty script.
-  int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  std::string why;
+  if (fstat(fd, &status) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    why = std::strerror(EISDIR);  // a directory opens, and would read as an empty script
+  } else if (!S_ISREG(status.st_mode)) {
+    why = "not a regular file";
+  }
+  std::string text;
   char buffer[4096];
-  while (error == 0) {
+  while (why.empty()) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n > 0) {
       text.append(buffer, static_cast<size_t>(n));
+      if (text.size() > kLongestScriptFile) why = "larger than the limit of 1 MB";
     } else if (errno != EINTR) {
-      error = errno;
+      why = std::strerror(errno);
     }
   }
   close(fd);
-  if (error != 0) throw cannot_read(error);
+  if (!why.empty()) throw cannot_read(why);
   return text;
 }
 

@@ -37,8 +37,12 @@ class KeyScriptError : public std::runtime_error {
 
 std::vector<ScriptStep> ParseKeyScript(std::string_view script);
 
+// The longest key script file that is read.
+inline constexpr size_t kLongestScriptFile = 1 << 20;
+
 // The text of a --keys argument: the argument itself, or with a leading '@'
-// the contents of the file it names (KeyScriptError when it cannot be read).
+// the contents of the file it names: a regular file of at most 1 MB
+// (KeyScriptError when it is not, or cannot be read).
 std::string KeyScriptText(const std::string& argument);
 
 }  // namespace frontend

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "convert/module_loader.h"
+#include "frontend/module_loader.h"
 
 namespace frontend {
 namespace {
@@ -12,7 +12,7 @@ constexpr size_t kErrorBytes = 512;
 
 WindowEntry LoadEntry() {
   try {
-    return reinterpret_cast<WindowEntry>(convert::LoadModuleEntry(
+    return reinterpret_cast<WindowEntry>(LoadModuleEntry(
         kWindowModuleFile, kWindowEntryName, "the window module", "--headless runs without it"));
   } catch (const std::runtime_error& error) {
     throw std::runtime_error(std::string("cannot open the window: ") + error.what());

@@ -3,7 +3,9 @@
 # and only those that are missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format libsdl2-image-dev libjpeg-dev libstb-dev)
+          libbenchmark-dev clang-format libjpeg-dev libstb-dev)
+# scrconv's image decoders, made for files from anywhere.
+packages+=(libspng-dev libgif-dev libwebp-dev libtiff-dev)
 # The man pages are written with scdoc and checked with man and groff; the
 # checks of the installed tree use these small tools.
 packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db groff-base)
@@ -17,6 +19,9 @@ packages+=(xvfb xauth x11-utils)
 # which imagemagick photographs.
 packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
 if [ "${SCRVIEW_WITH_FONTSRC:-0}" = 1 ]; then packages+=(xfonts-terminus); fi
+# bench/scrconv_memory.sh makes its photographs with ImageMagick and its
+# hostile files with Python.
+if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
 # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
 if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
 # The browser build and its tests (scripts/web.sh): Debian's emscripten with

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tests/support/machine_fixture.h"
 #include "convert/image_decoder.h"
 #include "convert/image_to_scr.h"
+#include "tests/support/machine_fixture.h"
 
 namespace scrview_test {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "convert/png_encoder.h"
 #include "tests/e2e/run_scrview.h"
@@ -334,6 +335,103 @@ TEST_F(ScrconvTest, InfoHelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: scrconv", 0), 0u);
   EXPECT_EQ(Scrconv({"--version"}).out, "scrconv 0.1.0\n");
+}
+
+TEST_F(ScrconvTest, EqualColoursAreNamedOncePerGroup) {
+  std::string picture = BarsPicture(true);  // attribute 9 shows 15's colour
+  // Header offsets 0, 2 and 5 are attributes 0, 4 and 3: all black.
+  picture[2] = 0, picture[5] = 0;
+  WriteFileBytes(dir_ / "SAME.SCR", picture);
+  const RunResult r = Scrconv({(dir_ / "SAME.SCR").string(), (dir_ / "same.png").string()});
+  EXPECT_EQ(r.status, 0);
+  const std::string start = "scrconv: " + (dir_ / "SAME.SCR").string() + ": warning: attributes ";
+  const std::string end =
+      " show the same colour; the PNG keeps them apart, but a program that saves it again may "
+      "not\n";
+  EXPECT_EQ(r.err, start + "0, 3 and 4 (EGA 0)" + end + start + "9 and 15 (EGA 63)" + end);
+  const RunResult info = Scrconv({"--info", (dir_ / "SAME.SCR").string()});
+  EXPECT_NE(info.out.find("same colour: attributes 0, 3 and 4 (EGA 0)\n"
+                          "same colour: attributes 9 and 15 (EGA 63)\n"),
+            std::string::npos)
+      << info.out;
+}
+
+TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
+  WriteFileBytes(dir_ / "empty.png", "");
+  WriteFileBytes(dir_ / "text.gif", "GIF89a");
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;  // its start
+    std::string err;
+    int status;
+  };
+  const std::string known = (kFixtures / "known.png").string();
+  const std::string empty = (dir_ / "empty.png").string(), text = (dir_ / "text.gif").string();
+  const Case cases[] = {
+      {{"--info", known}, known + ": ", "", 0},
+      {{"--info", empty}, "", "scrconv: " + empty + ": empty file\n", 1},
+      {{empty, (dir_ / "E.SCR").string()}, "", "scrconv: " + empty + ": empty file\n", 1},
+      {{"--thumbnail", "64", empty, (dir_ / "e.png").string()},
+       "",
+       "scrconv: " + empty + ": empty file\n",
+       1},
+      {{"--info", text},
+       text + ": 6 bytes, GIF image\n",
+       "scrconv: " + text + ": the file ends before the picture is complete\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const RunResult r = Scrconv(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
+  const RunResult info = Scrconv({"--info", known});
+  EXPECT_NE(info.out.find("PNG image, "), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("orientation: 1 (as stored)\n"), std::string::npos) << info.out;
+  EXPECT_FALSE(fs::exists(dir_ / "E.SCR"));
+  EXPECT_FALSE(fs::exists(dir_ / "e.png"));
+}
+
+TEST_F(ScrconvTest, EachRunLoadsOnlyTheDecoderItNeedsAndNoneOfSdl) {
+  // The decoders' libraries other than libjpeg are opened for a file of
+  // their format: SCR pictures and JPEG photographs start without them.
+  const std::string out = (dir_ / "out").string();
+  WriteFileBytes(dir_ / "p.gif", "GIF89a");
+  struct Case {
+    std::vector<std::string> args;
+    std::set<std::string> decoders;  // loaded beyond the runtimes, zlib and libjpeg
+  };
+  const Case cases[] = {
+      {{(kFixtures / "jpeg" / "small.jpg").string(), out + ".SCR"}, {}},
+      {{"--thumbnail", "64", (kFixtures / "jpeg" / "small.jpg").string(), out + ".png"}, {}},
+      {{(kSamples / "COFFEE.SCR").string(), out + ".png"}, {}},
+      {{"--thumbnail", "64", (kSamples / "COFFEE.SCR").string(), out + ".png"}, {}},
+      {{"--info", (kSamples / "COFFEE.SCR").string()}, {}},
+      {{(kFixtures / "red_over_blue.tga").string(), out + ".SCR"}, {}},
+      {{(kFixtures / "known.png").string(), out + ".SCR"}, {"libspng"}},
+      {{"--info", (dir_ / "p.gif").string()}, {"libgif"}},
+  };
+  // The C and C++ runtimes, zlib for PNG files, libjpeg, and the sanitizers.
+  const std::set<std::string> always = {"libz",     "libjpeg",    "libstdc++", "libm",
+                                        "libgcc_s", "libc",       "libasan",   "libubsan",
+                                        "libdl",    "libpthread", "librt",     "libresolv"};
+  for (const Case& c : cases) {
+    std::string shown = "scrconv";
+    for (const std::string& arg : c.args) shown += " " + arg;
+    std::vector<std::string> words = {"LD_DEBUG=files", ScrconvBinary().string()};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    const RunResult run = RunCommand("/usr/bin/env", words, dir_);
+    const std::vector<std::string> loaded = LoadedLibraries(run.err);
+    EXPECT_FALSE(loaded.empty()) << shown;
+    std::set<std::string> decoders;
+    for (const std::string& library : loaded) {
+      EXPECT_EQ(library.find("SDL"), std::string::npos) << shown << " loads " << library;
+      if (always.count(library) == 0) decoders.insert(library);
+    }
+    EXPECT_EQ(decoders, c.decoders) << shown;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // scrview as a user starts it: options, exit statuses, messages, screenshots.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0xAA0000;
+constexpr size_t kLongest = 1 << 20;  // the longest key script file
 
 // Top half attribute 1, bottom half attribute 4; the header gives attribute 1
 // (offset 1) white and attribute 4 (offset 2) red, so header order shows.
@@ -287,6 +289,44 @@ TEST_F(CommandLineTest, UsedUpScriptEndsWithStatusTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("script"), std::string::npos) << r.err;
   EXPECT_FALSE(r.timed_out);
+}
+
+TEST_F(CommandLineTest, KeyScriptFilesAreRegularAndAtMostAMegabyte) {
+  const fs::path fifo = out_ / "keys.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", out_ / "zero.keys");
+  std::ofstream(out_ / "big.keys") << std::string(kLongest + 1, ' ');
+  std::ofstream(out_ / "full.keys") << std::string(kLongest - 4, ' ') << " Esc";
+  struct Case {
+    std::string file;
+    int status;
+    std::string err;  // its start
+  };
+  const Case cases[] = {
+      {"/dev/zero", 2, "scrview: cannot read key script /dev/zero: not a regular file\n"},
+      {(out_ / "zero.keys").string(), 2,
+       "scrview: cannot read key script " + (out_ / "zero.keys").string() +
+           ": not a regular file\n"},
+      {fifo.string(), 2,
+       "scrview: cannot read key script " + fifo.string() + ": not a regular file\n"},
+      {(out_ / "big.keys").string(), 2,
+       "scrview: cannot read key script " + (out_ / "big.keys").string() +
+           ": larger than the limit of 1 MB\n"},
+      {(out_ / "full.keys").string(), 0, ""},
+  };
+  // scrview and a program of the demos alike: both take the host options.
+  const fs::path demo = fs::path(SCRVIEW_BINARY_DIR) / "examples" / "scrview_demo_exec";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult r = Run({"--keys", "@" + c.file, "pic.scr"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+    if (c.status == 0) continue;
+    const RunResult d = RunCommand(demo, {"--headless", "--keys", "@" + c.file});
+    EXPECT_EQ(d.status, 2) << d.err;
+    EXPECT_NE(d.err.find(c.err.substr(c.err.find(": cannot read"))), std::string::npos) << d.err;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // scrconv: SCR pictures to PNG and any common image to SCR, one picture or
 // many in parallel, thumbnails, and what a picture holds.
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "convert/batch_outputs.h"
 #include "convert/conversions.h"
 
 namespace {
@@ -29,7 +31,9 @@ constexpr const char* kUsage = R"(usage: scrconv [OPTIONS] IN OUT
 
 An SCR picture (IN ending in .scr) becomes a PNG: exactly its 640 x 350
 pixels in a 16-colour palette PNG. Any other image (PNG, JPEG, GIF, BMP, TGA,
-WebP...) becomes an SCR picture of 112016 bytes, fitted into the 4:3 screen.
+TIFF, WebP) of at most 100 megapixels and 32768 pixels a side becomes an SCR
+picture of 112016 bytes, turned as its EXIF orientation says and fitted into
+the 4:3 screen.
 
   --aspect           the PNG as a 4:3 monitor shows the picture: 640 x 480
   --scale N          the PNG with every pixel as N x N pixels (N 1-8)
@@ -39,11 +43,14 @@ WebP...) becomes an SCR picture of 112016 bytes, fitted into the 4:3 screen.
   --palette best|default
                      the 16 of the 64 EGA colours that show the image best
                      (the default), or the default EGA palette
-  -o DIR             write each IN into DIR as NAME.png or NAME.SCR, in parallel
+  -o DIR             write each IN into DIR as NAME.png or NAME.SCR, in parallel;
+                     an output that would replace an input, or another
+                     input's output, is refused
   --thumbnail SIZE   a PNG (whatever OUT is named) whose longest side is SIZE,
                      an SCR picture at 4:3
-  --info             the palette, the colours used, the size and whether the
-                     file is complete
+  --info             an SCR picture's palette, the colours used, the size and
+                     whether the file is complete; another image's format,
+                     size and orientation
   --help, --version
 
 Errors are reported as "scrconv: FILE: REASON"; the exit status is 1 when any
@@ -147,8 +154,23 @@ void Report(const std::string& file, const std::string& message) {
   std::cerr << "scrconv: " << file << ": " << message << '\n';
 }
 
-// Converts every input into `dir` over the cores; the messages come out in
-// the order of the inputs. True when all were converted.
+// The processors that this process may run on, as taskset or a container
+// set them; the machine's count where they cannot be read.
+size_t UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return std::max(1, CPU_COUNT(&set));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The memory that a batch's decodings share, whatever the number of threads:
+// with the program and the threads' own, the batch stays within 1 GB.
+constexpr size_t kBatchMemory = size_t{896} << 20;
+
+// Converts every input into `dir` over the processors; the messages come out
+// in the order of the inputs. True when all were converted.
 bool ConvertAll(const CommandLine& line) {
   std::error_code error;
   if (!fs::is_directory(line.out_dir, error)) {
@@ -157,29 +179,28 @@ bool ConvertAll(const CommandLine& line) {
   }
   const size_t count = line.files.size();
   std::vector<convert::Outcome> outcomes(count);
-  // Two inputs that would become the same output: the later one is refused.
-  std::map<fs::path, std::string> first_for;
-  std::vector<bool> refused(count);
+  const std::vector<fs::path> inputs(line.files.begin(), line.files.end());
+  std::vector<fs::path> outputs;
+  for (const fs::path& in : inputs) outputs.push_back(line.out_dir / convert::OutputName(in));
+  const std::vector<std::string> refused = convert::RefusedOutputs(inputs, outputs);
   for (size_t i = 0; i < count; ++i) {
-    const fs::path out = line.out_dir / convert::OutputName(line.files[i]);
-    const auto [at, fresh] = first_for.emplace(out, line.files[i]);
-    if (!fresh) {
-      refused[i] = true;
-      outcomes[i].ok = false;
-      outcomes[i].messages.emplace_back(
-          line.files[i], "would become " + out.string() + " as " + at->second + " does");
-    }
+    if (refused[i].empty()) continue;
+    outcomes[i].ok = false;
+    outcomes[i].messages.emplace_back(line.files[i], refused[i]);
   }
+  convert::BatchOutputs written(inputs);
+  convert::MemoryBudget budget(kBatchMemory);
+  convert::Options options = line.options;
+  options.budget = &budget;
+  options.guard = written.Guard();
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < count; i = next++) {
-      if (refused[i]) continue;
-      const fs::path in = line.files[i];
-      outcomes[i] = convert::ConvertFile(in, line.out_dir / convert::OutputName(in), line.options);
+      if (!refused[i].empty()) continue;
+      outcomes[i] = convert::ConvertFile(inputs[i], outputs[i], options);
     }
   };
-  const size_t threads =
-      std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(count, 1));
+  const size_t threads = std::clamp<size_t>(UsableProcessors(), 1, std::max<size_t>(count, 1));
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
@@ -223,12 +244,19 @@ int Run(const std::vector<std::string>& args) {
       }
       return all ? 0 : kStatusFailed;
     }
-    case CommandLine::Mode::kThumbnail:
-      outcome = convert::MakeThumbnail(line.files[0], line.files[1], line.thumbnail_size);
+    case CommandLine::Mode::kThumbnail: {
+      convert::BatchOutputs written({line.files[0]});
+      outcome = convert::MakeThumbnail(line.files[0], line.files[1], line.thumbnail_size,
+                                       written.Guard());
       break;
-    case CommandLine::Mode::kPair:
-      outcome = convert::ConvertFile(line.files[0], line.files[1], line.options);
+    }
+    case CommandLine::Mode::kPair: {
+      convert::BatchOutputs written({line.files[0]});
+      convert::Options options = line.options;
+      options.guard = written.Guard();
+      outcome = convert::ConvertFile(line.files[0], line.files[1], options);
       break;
+    }
   }
   for (const auto& [file, message] : outcome.messages) Report(file, message);
   return outcome.ok ? 0 : kStatusFailed;

@@ -1,10 +1,10 @@
 #pragma once
-// Parts with large libraries of their own (the window with SDL, scrconv's
-// image decoders with SDL2_image) live in modules that a program loads only
-// when it needs them, so that the other runs start without those libraries.
+// Parts with large libraries of their own (the window with SDL) live in
+// modules that a program loads only when it needs them, so that the other
+// runs start without those libraries.
 #include <string>
 
-namespace convert {
+namespace frontend {
 
 // The entry point `entry_name` of the module `file_name`, loaded from beside
 // the running program, else from the installed module directory; the module
@@ -15,4 +15,4 @@ namespace convert {
 void* LoadModuleEntry(const std::string& file_name, const std::string& entry_name,
                       const std::string& what, const std::string& without);
 
-}  // namespace convert
+}  // namespace frontend

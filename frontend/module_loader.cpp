@@ -1,4 +1,4 @@
-#include "convert/module_loader.h"
+#include "frontend/module_loader.h"
 
 #include <dlfcn.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace convert {
+namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ void* LoadModuleEntry(const std::string& file_name, const std::string& entry_nam
                            (without.empty() ? "" : " (" + without + ")"));
 }
 
-}  // namespace convert
+}  // namespace frontend

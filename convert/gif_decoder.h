@@ -1,0 +1,13 @@
+#pragma once
+// GIF decoding with giflib, record by record: the first frame only, laid on
+// the logical screen, each size checked before anything is allocated.
+#include <string_view>
+
+#include "convert/image_decoder.h"
+
+namespace convert {
+
+// Throws std::runtime_error with the reason.
+DecodedImage DecodeGif(std::string_view bytes);
+
+}  // namespace convert

@@ -1,0 +1,16 @@
+#pragma once
+// The largest image that scrconv decodes. Every decoder checks the size in
+// the file's header against it before it allocates anything for the pixels,
+// so that a few bytes that claim a huge picture cost nothing.
+#include <cstdint>
+
+namespace convert {
+
+inline constexpr int64_t kMaxImagePixels = 100'000'000;
+inline constexpr int64_t kMaxImageSide = 32768;
+
+// Throws std::runtime_error "image is W × H pixels, more than the limit of
+// ..." for an image over the limits, "the image has no pixels" for an empty one.
+void CheckImageSize(int64_t width, int64_t height);
+
+}  // namespace convert

@@ -1,0 +1,13 @@
+#pragma once
+// TGA pictures, read by a small reader of our own: colour-mapped, true-colour
+// and grey, plain or run-length encoded, in all four origins.
+#include <string_view>
+
+#include "convert/image_decoder.h"
+
+namespace convert {
+
+// Throws std::runtime_error with the reason.
+DecodedImage DecodeTga(std::string_view bytes);
+
+}  // namespace convert

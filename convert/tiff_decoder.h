@@ -1,0 +1,15 @@
+#pragma once
+// TIFF decoding with libtiff from memory, with its allocation limit, its
+// messages caught, and the first picture's orientation applied.
+#include <string_view>
+
+#include "convert/image_decoder.h"
+
+namespace convert {
+
+bool LooksLikeTiff(std::string_view bytes);
+
+// Throws std::runtime_error with libtiff's reason.
+DecodedImage DecodeTiff(std::string_view bytes);
+
+}  // namespace convert

@@ -1,0 +1,15 @@
+#pragma once
+// WebP decoding with libwebp, straight into the picture's memory; of an
+// animation, the first frame on its canvas.
+#include <string_view>
+
+#include "convert/image_decoder.h"
+
+namespace convert {
+
+bool LooksLikeWebp(std::string_view bytes);
+
+// Throws std::runtime_error with the reason.
+DecodedImage DecodeWebp(std::string_view bytes);
+
+}  // namespace convert

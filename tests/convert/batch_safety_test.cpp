@@ -1,0 +1,128 @@
+// A run never destroys what it was given: an output that would replace one
+// of its inputs, or what it wrote from another input, is refused with a
+// message, the rest is converted, and the status is 1. In one directory,
+// across directories, and through hard and symbolic links.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/convert/image_files.h"
+#include "tests/e2e/run_scrview.h"
+#include "tests/support/machine_fixture.h"
+
+namespace scrview_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An SCR picture of 16 colours of its own.
+std::string ScrPicture() {
+  std::string file;
+  for (char c = 0; c < 16; ++c) file += static_cast<char>(c * 4);
+  return file + std::string(4 * 28000, '\x5a');
+}
+
+std::string Png() { return PngFile(Quadrants(64, 48, {0xAA0000, 0x00AA00, 0x0000AA, 0xFFFFFF})); }
+
+class BatchSafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = FreshTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path Put(const std::string& name, const std::string& bytes) {
+    fs::create_directories((dir_ / name).parent_path());
+    WriteFileBytes(dir_ / name, bytes);
+    return dir_ / name;
+  }
+  RunResult Run(std::vector<std::string> args) { return RunCommand(ScrconvBinary(), args); }
+  fs::path dir_;
+};
+
+TEST_F(BatchSafetyTest, InputsThatWouldBecomeEachOtherAreBothKept) {
+  const fs::path png = Put("x.png", Png()), scr = Put("x.SCR", ScrPicture());
+  const auto before = DirectoryStock(dir_);
+  for (int run = 0; run < 3; ++run) {  // whichever thread comes first
+    const RunResult r = Run({"-o", dir_.string(), png.string(), scr.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "scrconv: " + png.string() + ": its output " + (dir_ / "x.SCR").string() +
+                         " would replace the input " + scr.string() + "; not written\n" +
+                         "scrconv: " + scr.string() + ": its output " + (dir_ / "x.png").string() +
+                         " would replace the input " + png.string() + "; not written\n");
+    EXPECT_EQ(DirectoryStock(dir_), before);
+  }
+}
+
+TEST_F(BatchSafetyTest, CollisionsAcrossDirectoriesAndThroughLinks) {
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  const fs::path a = Put("a/pic.png", Png()), b = Put("b/pic.gif", Png());
+  const fs::path keep = Put("in/keep.scr", ScrPicture()), photo = Put("in/photo.png", Png());
+  const fs::path linked = Put("in/linked.png", Png()), own = Put("in/own.png", Png());
+  // out/photo.SCR is keep.scr under another name; out/linked.SCR points to it.
+  fs::create_hard_link(keep, out / "photo.SCR");
+  fs::create_symlink(keep, out / "linked.SCR");
+  const std::string keep_bytes = ReadFileBytes(keep);
+  const RunResult r = Run({"-o", out.string(), a.string(), b.string(), keep.string(),
+                           photo.string(), linked.string(), own.string()});
+  EXPECT_EQ(r.status, 1);
+  const std::string expected[] = {
+      "scrconv: " + b.string() + ": would become " + (out / "pic.SCR").string() + " as " +
+          a.string() + " does\n",
+      "scrconv: " + photo.string() + ": its output " + (out / "photo.SCR").string() +
+          " would replace the input " + keep.string() + "; not written\n",
+      "scrconv: " + linked.string() + ": its output " + (out / "linked.SCR").string() +
+          " would replace the input " + keep.string() + "; not written\n",
+  };
+  std::string all;
+  for (const std::string& line : expected) all += line;
+  EXPECT_EQ(r.err, all);
+  EXPECT_EQ(ReadFileBytes(keep), keep_bytes);
+  EXPECT_EQ(ReadFileBytes(out / "pic.SCR").size(), 112016u);
+  EXPECT_EQ(ReadFileBytes(out / "own.SCR").size(), 112016u);
+  EXPECT_TRUE(fs::exists(out / "keep.png"));
+}
+
+TEST_F(BatchSafetyTest, AnOutputIsNeverReplacedByAnotherInputsOutput) {
+  // Two names that reach one file, as on a file system that ignores case:
+  // here through a link made before the run.
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  fs::create_symlink(out / "one.SCR", out / "two.SCR");
+  const fs::path one = Put("one.png", Png());
+  const fs::path two = Put("two.png", PngFile(Quadrants(64, 48, {0, 0, 0, 0})));
+  const RunResult r = Run({"-o", out.string(), one.string(), two.string()});
+  EXPECT_EQ(r.status, 1);
+  const std::string refused =
+      ": cannot write: written from another input in this run; not "
+      "replaced\n";
+  EXPECT_TRUE(r.err == "scrconv: " + (out / "one.SCR").string() + refused) << r.err;
+  EXPECT_EQ(ReadFileBytes(out / "one.SCR").size(), 112016u);
+}
+
+TEST_F(BatchSafetyTest, OneInputAndItsOutputNeverMeet) {
+  const fs::path png = Put("x.png", Png());
+  const fs::path scr = Put("x.scr", ScrPicture());
+  fs::create_symlink(scr, dir_ / "to_scr.png");
+  const auto before = DirectoryStock(dir_);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--thumbnail", "64", png.string(), png.string()},
+       "scrconv: " + png.string() + ": cannot write: it is one of the inputs; not replaced\n"},
+      {{scr.string(), (dir_ / "to_scr.png").string()},
+       "scrconv: " + scr.string() + ": cannot write: it is one of the inputs; not replaced\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(DirectoryStock(dir_), before);
+  }
+}
+
+}  // namespace
+}  // namespace scrview_test

@@ -1,0 +1,22 @@
+// Any bytes as a GIF file: giflib's failures come back as exceptions, and a decoded
+// image keeps the promises of decoded_image_check.h. The header probe that
+// plans a batch's memory reads the same bytes. Seeded from
+// corpus/gif_decode_fuzz: small files of the format's kinds, and cut ones.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "convert/gif_decoder.h"
+#include "convert/image_probe.h"
+#include "tests/fuzz/decoded_image_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  convert::ProbeImage(bytes, "gif");
+  try {
+    scrview_fuzz::CheckDecoded(convert::DecodeGif(bytes));
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}
