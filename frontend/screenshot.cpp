@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/video/frame.h"
-#include "platform/video/vga.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
+#include "platform/video/frame.h"
+#include "platform/video/vga.h"
 
 namespace frontend {
 namespace {
