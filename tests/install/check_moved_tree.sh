@@ -5,7 +5,7 @@
 # modules that they find beside the tree's own programs.
 #   check_moved_tree.sh PREFIX SAMPLES_DIR PNG_FILE
 source "$(dirname "$0")/common.sh"
-need_tool xvfb-run xauth xwininfo
+need_tool Xvfb xwininfo
 prefix=$1
 samples=$2
 png=$3
@@ -45,17 +45,22 @@ kill "$pid" 2>/dev/null
 wait "$pid"
 exit 3
 SCRIPT
-# xvfb-run -a may lose a free display number to another X server starting at
-# the same time: it is tried again then.
-for attempt in 1 2 3; do
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$scratch/window.sh" "$tree/bin/scrview" "$scratch" \
-    2>"$scratch/xvfb.err"
+# A display of its own: Xvfb picks a free number and tells it, so that no
+# other X server starting at the same time can take it.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.err" 2>&1 &
+xvfb=$!
+if read -r -t 10 -u "$display_fd" number; then
+  DISPLAY=:$number bash "$scratch/window.sh" "$tree/bin/scrview" "$scratch"
   status=$?
-  [ "$status" = 0 ] || [ "$status" = 3 ] && break
-done
+else
+  status=1
+fi
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null
 case $status in
   0) ;;
   3) fail "scrview of the moved tree opened no window: $(cat "$scratch/window.err")" ;;
-  *) fail "no X server (attempt $attempt, status $status): $(cat "$scratch/xvfb.err")" ;;
+  *) fail "no X server: $(cat "$scratch/xvfb.err")" ;;
 esac
 finish
