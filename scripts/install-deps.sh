@@ -18,7 +18,9 @@ packages+=(xvfb xauth x11-utils)
 # gdk-pixbuf-thumbnailer, and eog and a Qt viewer on the virtual X screen,
 # which imagemagick photographs.
 packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
-if [ "${SCRVIEW_WITH_FONTSRC:-0}" = 1 ]; then packages+=(xfonts-terminus); fi
+# The console font that tools/fontgen makes the fonts from, and python3 that
+# runs it: a test checks that the committed fonts are what it makes.
+packages+=(xfonts-terminus python3)
 # bench/scrconv_memory.sh makes its photographs with ImageMagick and its
 # hostile files with Python.
 if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
