@@ -1,6 +1,7 @@
-# The WebAssembly build of scrview for the page in web/: the emulated PC, the
-# viewer and the convert library, zlib compiled from its Debian source
-# (SCRVIEW_ZLIB_SOURCE, which scripts/web.sh unpacks), and the browser host.
+# What the WebAssembly build of scrview for the page in web/ needs besides
+# the project's own folders: zlib compiled from its Debian source
+# (SCRVIEW_ZLIB_SOURCE, which scripts/web.sh unpacks), the resampler's
+# header, and exceptions.
 set(SCRVIEW_ZLIB_SOURCE "" CACHE PATH "zlib's source tree, to be compiled for the browser")
 if(NOT EXISTS "${SCRVIEW_ZLIB_SOURCE}/deflate.c")
   message(FATAL_ERROR "SCRVIEW_ZLIB_SOURCE must name zlib's source tree (scripts/web.sh fetches it)")
@@ -36,13 +37,3 @@ include_directories(SYSTEM ${stb_include})
 # The project ends programs by throwing: exceptions on in every object.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-
-add_subdirectory(fonts)
-add_subdirectory(platform)
-add_subdirectory(scrfile)
-add_subdirectory(sluzby)
-add_subdirectory(grovl)
-add_subdirectory(convert)
-add_subdirectory(frontend)
-add_subdirectory(viewer)
-add_subdirectory(web)
