@@ -83,7 +83,9 @@ std::string KeyName(const std::string& key) {
     if (const char* name = ExtendedKeyName(key[1])) return name;
   }
   if (key.size() == 1 && static_cast<uint8_t>(key[0]) > ' ') {
-    return "'" + platform::KamenickyToUtf8(key) + "'";
+    std::string quoted = "'";
+    quoted += platform::KamenickyToUtf8(key);
+    return quoted += "'";
   }
   std::string name;
   for (char c : key) {

@@ -145,7 +145,8 @@ std::string ChooseFile(std::string& directory, std::string& mask, int16_t& windo
           const size_t cut = directory.rfind('\\');
           if (cut != std::string::npos && cut >= 1) directory.erase(cut);
         } else {
-          directory += "\\" + sluzby::TrimTrailingBlanks(chosen_name);
+          directory += '\\';
+          directory += sluzby::TrimTrailingBlanks(chosen_name);
         }
         dialog.DrawPathLine(directory);
       }
