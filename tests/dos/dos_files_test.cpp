@@ -94,7 +94,7 @@ TEST_F(DosFilesTest, FilesAreClosedWithTheMachine) {
 }
 
 TEST_F(DosFilesTest, HostRefusalIsPermissionDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file: dos_test_unprivileged runs this";
   WriteHostFile("secret.txt", "s");
   std::filesystem::permissions(root_ / "secret.txt", std::filesystem::perms::none);
   EXPECT_EQ(ErrorOf([] { OpenForRead("SECRET.TXT", 1); }), "Permission denied");

@@ -19,7 +19,8 @@ class DosUnlistedTest : public scrview_test::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    if (geteuid() == 0)
+      GTEST_SKIP() << "root reads every directory: dos_test_unprivileged runs this";
     for (const char* name : {"locked/pic.scr", "locked/PIC2.SCR", "locked/Mixed.scr",
                              "locked/inner/a.txt", "locked/kořen.txt", "locked/longname.txt"}) {
       WriteHostFile(name, name);
