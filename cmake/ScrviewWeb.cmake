@@ -37,3 +37,9 @@ include_directories(SYSTEM ${stb_include})
 # The project ends programs by throwing: exceptions on in every object.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# -O2 rather than -O3: the download stays within 300 KB gzipped, where -O3's
+# inlining passed it, and the emulated PC runs as fast all the same.
+foreach(language C CXX)
+  string(REPLACE "-O3" "-O2" CMAKE_${language}_FLAGS_RELEASE "${CMAKE_${language}_FLAGS_RELEASE}")
+endforeach()

@@ -100,7 +100,7 @@ void BrowserHost::Service(platform::Machine& machine, platform::PollKind, bool i
   if (pacing_.PresentDue(now, changed)) Present(machine, now);
   if (idle && KeyQueue().empty()) {
     const bool waiting = platform::VgaOf(machine).generation() != presented_generation_;
-    scrview_wait(pacing_.IdleSleepMs(now, TimeOfDayMs(), waiting));
+    scrview_wait(pacing_.IdleSleepMs(now, TimeOfDayMs(), waiting, machine.WakeTick()));
   } else if (pacing_.YieldDue(now)) {
     scrview_wait(0);
   } else {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 namespace frontend {
 
@@ -7,7 +8,9 @@ namespace frontend {
 // time only (the number of polls says nothing about it).
 struct BrowserPacing {
   static constexpr double kFrameMs = 16;  // about the refresh rate of a monitor
-  static constexpr int kLongestSleepMs = 100;
+  // A wait that only input ends is cut short by the page at a key; this is
+  // the longest it sleeps all the same.
+  static constexpr int kLongestSleepMs = 1000;
 
   double last_present_ms = -1e9;
   double last_yield_ms = 0;
@@ -17,9 +20,11 @@ struct BrowserPacing {
   }
   // Busy work has held the browser long enough.
   bool YieldDue(double now_ms) const { return now_ms - last_yield_ms >= kFrameMs; }
-  // How long an idle program may sleep: until the clock's next tick, or the
-  // next frame when one waits to be shown. At least 1 ms.
-  int IdleSleepMs(double now_ms, int64_t time_of_day_ms, bool frame_waiting) const;
+  // How long an idle program may sleep: until the tick at which it sees
+  // something new without input (the machine's WakeTick; none while only
+  // input can), or the next frame when one waits to be shown. At least 1 ms.
+  int IdleSleepMs(double now_ms, int64_t time_of_day_ms, bool frame_waiting,
+                  std::optional<uint32_t> wake_tick) const;
 };
 
 }  // namespace frontend

@@ -101,7 +101,7 @@ TEST(BrowserPacingTest, PresentsAtMostOnceAFrameAndYieldsByElapsedTime) {
   EXPECT_TRUE(pacing.YieldDue(116));
 }
 
-TEST(BrowserPacingTest, AnIdleProgramSleepsUntilTheNextTickOrFrame) {
+TEST(BrowserPacingTest, AnIdleProgramSleepsUntilItsWakeTickOrTheNextFrame) {
   // The first milliseconds of two ticks in a row, a little after noon.
   const auto next_tick_start = [](int64_t ms) {
     const uint32_t tick = platform::MsToTicks(ms);
@@ -112,13 +112,20 @@ TEST(BrowserPacingTest, AnIdleProgramSleepsUntilTheNextTickOrFrame) {
   const int64_t next = next_tick_start(tick);
   ASSERT_GE(next - tick, 54);
   ASSERT_LE(next - tick, 55);
+  const uint32_t next_tick = platform::MsToTicks(next);
   BrowserPacing pacing;
-  EXPECT_EQ(pacing.IdleSleepMs(1000, tick, false), next - tick);
-  EXPECT_EQ(pacing.IdleSleepMs(1000, tick + 50, false), next - tick - 50);
-  EXPECT_EQ(pacing.IdleSleepMs(1000, next - 1, false), 1);
+  EXPECT_EQ(pacing.IdleSleepMs(1000, tick, false, next_tick), next - tick);
+  EXPECT_EQ(pacing.IdleSleepMs(1000, tick + 50, false, next_tick), next - tick - 50);
+  EXPECT_EQ(pacing.IdleSleepMs(1000, next - 1, false, next_tick), 1);
+  // A wake tick already reached: at once, after the least sleep.
+  EXPECT_EQ(pacing.IdleSleepMs(1000, next, false, next_tick), 1);
+  // Ten ticks ahead: half a second; only input can end the wait: the longest.
+  EXPECT_EQ(pacing.IdleSleepMs(1000, tick, false, next_tick + 9),
+            platform::TickStartMs(next_tick + 9) - tick);
+  EXPECT_EQ(pacing.IdleSleepMs(1000, tick, false, std::nullopt), BrowserPacing::kLongestSleepMs);
   // A frame waiting to be shown wakes it sooner.
   pacing.last_present_ms = 990;
-  EXPECT_EQ(pacing.IdleSleepMs(1000, tick, true), 6);
+  EXPECT_EQ(pacing.IdleSleepMs(1000, tick, true, std::nullopt), 6);
 }
 
 }  // namespace
