@@ -205,7 +205,8 @@ function(scrview_install_libraries)
   _scrview_dependency_lines(SCRVIEW_FIND_DEPENDENCIES ${imported})
   set(config_dir ${PROJECT_BINARY_DIR}/cmake)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/scrviewConfig.cmake.in
-    ${config_dir}/scrviewConfig.cmake INSTALL_DESTINATION ${SCRVIEW_INSTALL_CMAKEDIR})
+    ${config_dir}/scrviewConfig.cmake INSTALL_DESTINATION ${SCRVIEW_INSTALL_CMAKEDIR}
+    PATH_VARS SCRVIEW_INSTALL_MODULEDIR)
   # 0.x: a new minor version may change the interface.
   write_basic_package_version_file(${config_dir}/scrviewConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)

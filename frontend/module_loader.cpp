@@ -7,6 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
+// The module directory of the installed tree that a program of one's own was
+// built against: the CMake package compiles a definition of it into such a
+// program. scrview and scrconv have none; their tree is found from their place.
+extern "C" [[gnu::weak]] const char scrview_package_module_dir[];
+
 namespace frontend {
 namespace {
 
@@ -16,8 +21,9 @@ namespace fs = std::filesystem;
 // build tree, or a program moved together with its modules), then the module
 // directory of the tree that the program is installed in, found from the
 // program's own place so that a tree installed at any prefix, or moved, finds
-// its own modules; last the module directory of the configured prefix, for
-// programs of one's own built against the installed libraries. Always
+// its own modules; then, for a program of one's own, the module directory of
+// the installed tree it was built against, wherever that tree was installed
+// or moved to; last the module directory of the configured prefix. Always
 // absolute, so that neither the working directory nor the library search path
 // can put another module in its place.
 std::vector<fs::path> ModuleDirectories() {
@@ -32,6 +38,10 @@ std::vector<fs::path> ModuleDirectories() {
 #ifdef SCRVIEW_MODULE_DIR_FROM_BINDIR
     add((program.parent_path() / SCRVIEW_MODULE_DIR_FROM_BINDIR).lexically_normal());
 #endif
+  }
+  if (scrview_package_module_dir != nullptr) {
+    const fs::path package_dir(scrview_package_module_dir);
+    if (package_dir.is_absolute()) add(package_dir.lexically_normal());
   }
 #ifdef SCRVIEW_MODULE_DIR
   add(fs::path(SCRVIEW_MODULE_DIR).lexically_normal());

@@ -8,20 +8,7 @@ source_dir=$2
 build_dir=$3
 compiler=$4
 flags=${5:-}
-rm -rf "$build_dir"
-log=$build_dir.log
-if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-  >"$log" 2>&1; then
-  cat "$log"
-  fail "the consumer does not configure against $prefix"
-  finish
-fi
-if ! cmake --build "$build_dir" -j4 >"$log" 2>&1; then
-  cat "$log"
-  fail "the consumer does not build"
-  finish
-fi
+build_consumer "$source_dir" "$prefix" "$build_dir" "$compiler" "$flags" || finish
 rows=(
   "Enter|Praha"
   "Down|Down|Enter|Ostrava"

@@ -23,41 +23,10 @@ if [ -x "$tree/bin/scrconv" ]; then
 fi
 
 # scrview: the window module. The window is there once the X server lists it
-# by its title; then the check ends the viewer. The script ends with 3 when
-# no window came.
+# by its title; then the check ends the viewer.
 cp "$samples/TESTCARD.SCR" "$scratch/TESTCARD.SCR"
-cat >"$scratch/window.sh" <<'SCRIPT'
-scrview=$1
-dir=$2
-cd "$dir" || exit 1
-"$scrview" --mute TESTCARD.SCR 2>"$dir/window.err" &
-pid=$!
-for _ in $(seq 200); do
-  if xwininfo -root -tree 2>/dev/null | grep -q 'TESTCARD.SCR'; then
-    kill "$pid"
-    wait "$pid"
-    exit 0
-  fi
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill "$pid" 2>/dev/null
-wait "$pid"
-exit 3
-SCRIPT
-# A display of its own: Xvfb picks a free number and tells it, so that no
-# other X server starting at the same time can take it.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.err" 2>&1 &
-xvfb=$!
-if read -r -t 10 -u "$display_fd" number; then
-  DISPLAY=:$number bash "$scratch/window.sh" "$tree/bin/scrview" "$scratch"
-  status=$?
-else
-  status=1
-fi
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
+(cd "$scratch" && opens_window TESTCARD.SCR "$tree/bin/scrview" --mute TESTCARD.SCR)
+status=$?
 case $status in
   0) ;;
   3) fail "scrview of the moved tree opened no window: $(cat "$scratch/window.err")" ;;

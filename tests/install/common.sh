@@ -54,3 +54,68 @@ content_type() {
   XDG_DATA_DIRS=$scratch/share XDG_DATA_HOME=$scratch/home \
     gio info -a standard::content-type "$1" 2>&1 | sed -n 's/^ *standard::content-type: //p'
 }
+
+# Configures and builds the CMake project $1 against the installed tree $2 in
+# the build directory $3, with the compiler $4 and the flags $5; prints the
+# log and fails when it does not.
+build_consumer() {
+  local log=$3.log
+  rm -rf "$3"
+  if ! cmake -S "$1" -B "$3" -DCMAKE_PREFIX_PATH="$2" -DCMAKE_CXX_COMPILER="$4" \
+    -DCMAKE_CXX_FLAGS="$5" -DCMAKE_EXE_LINKER_FLAGS="$5" >"$log" 2>&1; then
+    cat "$log"
+    fail "$1 does not configure against $2"
+    return 1
+  fi
+  if ! cmake --build "$3" -j4 >"$log" 2>&1; then
+    cat "$log"
+    fail "$1 does not build against $2"
+    return 1
+  fi
+}
+
+# Runs the program "$2..." under an X server of its own until the X server
+# lists a window whose title holds $1, then ends it. Ends with 0 when the
+# window came, 3 when none came (the program's standard error is in
+# $scratch/window.err) and 1 when no X server started ($scratch/xvfb.err);
+# make_scratch first. Xvfb picks a free display number and tells it, so that
+# no other X server starting at the same time can take it.
+opens_window() {
+  local title=$1 display_fd number xvfb status=1
+  shift
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.err" 2>&1 &
+  xvfb=$!
+  if read -r -t 10 -u "$display_fd" number; then
+    (
+      export DISPLAY=:$number
+      wait_for_window "$title" "$@"
+    )
+    status=$?
+  fi
+  exec {display_fd}>&-
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  return "$status"
+}
+
+# The part of opens_window on the X server of $DISPLAY.
+wait_for_window() {
+  local title=$1 pid windows
+  shift
+  "$@" >"$scratch/window.out" 2>"$scratch/window.err" &
+  pid=$!
+  for _ in $(seq 200); do
+    windows=$(xwininfo -root -tree 2>/dev/null)
+    if grep -qF "$title" <<<"$windows"; then
+      kill "$pid"
+      wait "$pid"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid"
+  return 3
+}
