@@ -1,38 +1,44 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing scrview need,
-# and only those that are missing.
+# and only those that are missing. With --run, only those that building and
+# running the programs need (scripts/run.sh): no test, benchmark or plugin
+# tools.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang-format libjpeg-dev libstb-dev)
+run_only=false
+if [ "${1:-}" = --run ]; then run_only=true; fi
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg-dev libstb-dev)
 # scrconv's image decoders, made for files from anywhere.
 packages+=(libspng-dev libgif-dev libwebp-dev libtiff-dev)
-# The man pages are written with scdoc and checked with man and groff; the
-# checks of the installed tree use these small tools.
-packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db groff-base)
-# The Debian package (scripts/package.sh and its test): CPack's DEB generator
-# uses dpkg-shlibdeps, dpkg-buildflags and file; the test checks it with lintian.
-packages+=(dpkg-dev file lintian)
-# A virtual X server, for the test that opens the window of an installed tree.
-packages+=(xvfb xauth x11-utils)
-# The desktop plugins: gdk-pixbuf and Qt 5 to build them; their tests run
-# gdk-pixbuf-thumbnailer, and eog and a Qt viewer on the virtual X screen,
-# which imagemagick photographs.
-packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
-# The console font that tools/fontgen makes the fonts from, and python3 that
-# runs it: a test checks that the committed fonts are what it makes.
-packages+=(xfonts-terminus python3)
-# bench/scrconv_memory.sh makes its photographs with ImageMagick and its
-# hostile files with Python.
-if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
-# Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
-if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
-# The browser build and its tests (scripts/web.sh): Debian's emscripten with
-# its WebAssembly optimiser, zlib's source package (apt-get source needs
-# dpkg-dev), the header-only resampler, chromium for the tests, and node;
-# npm only where no npm is there (Debian's conflicts with node's own).
-if [ "${SCRVIEW_WITH_WEB:-0}" = 1 ]; then
-  packages+=(emscripten binaryen dpkg-dev libstb-dev chromium nodejs)
-  command -v npm >/dev/null || packages+=(npm)
+if ! $run_only; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+  # The man pages are written with scdoc and checked with man and groff; the
+  # checks of the installed tree use these small tools.
+  packages+=(scdoc desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin man-db groff-base)
+  # The Debian package (scripts/package.sh and its test): CPack's DEB generator
+  # uses dpkg-shlibdeps, dpkg-buildflags and file; the test checks it with lintian.
+  packages+=(dpkg-dev file lintian)
+  # A virtual X server, for the test that opens the window of an installed tree.
+  packages+=(xvfb xauth x11-utils)
+  # The desktop plugins: gdk-pixbuf and Qt 5 to build them; their tests run
+  # gdk-pixbuf-thumbnailer, and eog and a Qt viewer on the virtual X screen,
+  # which imagemagick photographs.
+  packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
+  # The console font that tools/fontgen makes the fonts from, and python3 that
+  # runs it: a test checks that the committed fonts are what it makes.
+  packages+=(xfonts-terminus python3)
+  # bench/scrconv_memory.sh makes its photographs with ImageMagick and its
+  # hostile files with Python.
+  if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
+  # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
+  if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
+  # The browser build and its tests (scripts/web.sh): Debian's emscripten with
+  # its WebAssembly optimiser, zlib's source package (apt-get source needs
+  # dpkg-dev), the header-only resampler, chromium for the tests, and node;
+  # npm only where no npm is there (Debian's conflicts with node's own).
+  if [ "${SCRVIEW_WITH_WEB:-0}" = 1 ]; then
+    packages+=(emscripten binaryen dpkg-dev libstb-dev chromium nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+  fi
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$top/build}
 jobs=$(nproc 2>/dev/null || echo 2)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --run
 
 # The build's output, shown only when it fails; kept in the build directory,
 # since the script ends by becoming scrview and cleans up nothing after that.
@@ -27,10 +27,12 @@ give_up() {
   exit 1
 }
 
-# A new build directory, or one configured before scrview_programs existed.
+# A new build directory, or one configured before scrview_programs existed:
+# configured for the programs alone (scripts/build.sh turns the rest on).
 if ! grep -qs scrview_programs "$build_dir/Makefile" "$build_dir/build.ninja"; then
   progress "configuring"
-  cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >"$log" 2>&1 ||
+  cmake -S "$top" -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DSCRVIEW_BUILD_TESTS=OFF -DSCRVIEW_BUILD_BENCH=OFF -DSCRVIEW_BUILD_PLUGINS=OFF >"$log" 2>&1 ||
     give_up
 fi
 # Only what running needs: the programs and the modules they load.
