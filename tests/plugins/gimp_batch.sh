@@ -28,9 +28,10 @@ cat >"$work/gimp/gimprc" <<EOF
 EOF
 commands=()
 for command in "$@"; do commands+=(-b "$command"); done
-# A sanitized plug-in keeps its reports to errors (GTK's own leaks are not ours).
+# A sanitized plug-in keeps the sanitizers' options, but reports no leaks:
+# those of GTK and GIMP's library are not ours.
 exec env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$work/home" GIMP2_DIRECTORY="$work/gimp" \
   TMPDIR="$work/tmp" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/home/.config" \
   XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run" \
-  ASAN_OPTIONS=detect_leaks=0 \
-  "${GIMP:-gimp}" -i --no-splash -d -f "${commands[@]}" -b '(gimp-quit 0)' 
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+  "${GIMP:-gimp}" -i --no-splash -d -f "${commands[@]}" -b "(gimp-quit 0)"
