@@ -20,6 +20,11 @@ namespace {
 using scr_gimp::kExportProcedure;
 using scr_gimp::kOpenProcedure;
 
+// Who made the procedures, and (in the date's place) the release they came with.
+constexpr const char* kAuthor = "the scrview authors";
+constexpr const char* kCopyright = "Copyright (c) the scrview authors, MIT licence";
+constexpr const char* kRelease = "scrview " SCRVIEW_VERSION;
+
 // GIMP's tables take their texts as gchar* and never write to them.
 GimpParamDef Param(GimpPDBArgType type, const char* name, const char* description) {
   return {type, const_cast<gchar*>(name), const_cast<gchar*>(description)};
@@ -41,8 +46,8 @@ void Query() {
       "image whose colour map is the picture's 16 colours in attribute order, so that each "
       "pixel's index is its attribute. The resolution shows it at 4:3 when Dot for Dot is off. "
       "A short file opens as the viewer shows it, with a warning.",
-      "the scrview authors", "the scrview authors", "2024", "SCR picture", nullptr, GIMP_PLUGIN,
-      G_N_ELEMENTS(open_params), G_N_ELEMENTS(open_results), open_params, open_results);
+      kAuthor, kCopyright, kRelease, "SCR picture", nullptr, GIMP_PLUGIN, G_N_ELEMENTS(open_params),
+      G_N_ELEMENTS(open_results), open_params, open_results);
   gimp_register_file_handler_mime(kOpenProcedure, scr_gimp::kMimeType);
   gimp_register_magic_load_handler(kOpenProcedure, scr_gimp::kExtensions, "",
                                    scr_gimp::ContentMagic().c_str());
@@ -67,8 +72,8 @@ void Query() {
       "whose colours are at most 16 EGA colours is written exactly, its indices the "
       "attributes; any other image is fitted into the 4:3 screen and converted to 16 EGA "
       "colours with the palette and the dithering given, as scrconv converts it.",
-      "the scrview authors", "the scrview authors", "2024", "SCR picture", "RGB*, GRAY*, INDEXED*",
-      GIMP_PLUGIN, G_N_ELEMENTS(export_params), 0, export_params, nullptr);
+      kAuthor, kCopyright, kRelease, "SCR picture", "RGB*, GRAY*, INDEXED*", GIMP_PLUGIN,
+      G_N_ELEMENTS(export_params), 0, export_params, nullptr);
   gimp_register_file_handler_mime(kExportProcedure, scr_gimp::kMimeType);
   gimp_register_save_handler(kExportProcedure, scr_gimp::kExtensions, "");
 }
@@ -107,7 +112,7 @@ bool ExportOptions(GimpRunMode mode, gint n_params, const GimpParam* params,
   if (mode == GIMP_RUN_NONINTERACTIVE) {
     if (n_params != 7) return false;
     stored = {params[5].data.d_int32, params[6].data.d_int32};
-  } else {
+  } else if (gimp_get_data_size(kExportProcedure) == sizeof stored) {
     gimp_get_data(kExportProcedure, &stored);
   }
   const auto picked = scr_gimp::ToImageOptions(stored);
