@@ -3,6 +3,7 @@
 # gdk-pixbuf nor Qt:
 #   scrview-pixbuf-loader      the gdk-pixbuf loader (component pixbuf_loader)
 #   scrview-qt5-imageformat    the Qt 5 image-format plugin (component qt5_imageformat)
+#   scrview-gimp-plugin        the GIMP plug-in (component gimp_plugin, ScrviewGimpPackage.cmake)
 # Everything else is the component of the install rules without one, the
 # package scrview. Included by ScrviewPackage.cmake before CPack.
 
@@ -52,3 +53,5 @@ endforeach()
 string(REGEX REPLACE "^, " "" CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
 unset(_scrview_plugin)
+
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewGimpPackage.cmake)

@@ -86,6 +86,12 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
   return out;
 }
 
+bool TakesExactly(const DecodedImage& image) {
+  ScrConversion unused;
+  return image.width == kScrWidth && image.height == kScrHeight &&
+         (TakeIndexed(image, unused) || TakeEgaColours(image, unused));
+}
+
 ImageSize LeastSizeForScreen(ImageSize file_size) {
   const ScreenArea area = FitArea(file_size.width, file_size.height);
   return {(area.width * 3 + 1) / 2, (area.height * 3 + 1) / 2};

@@ -27,6 +27,10 @@ struct ScrConversion {
 // `image` may be decoded shrunk, down to LeastSizeForScreen of its file's size.
 ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& options);
 
+// Whether ConvertToScr takes `image` as it is, an SCR picture already (640 x
+// 350 in at most 16 EGA colours), so that its options play no part.
+bool TakesExactly(const DecodedImage& image);
+
 // The least size that ConvertToScr needs: 1.5 times the area the picture
 // fills on the screen, as its filter shrinks by at least that much.
 ImageSize LeastSizeForScreen(ImageSize file_size);

@@ -81,17 +81,21 @@ fi
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 arch=$(dpkg --print-architecture)
 rows=(
-  "scrview-pixbuf-loader gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so libgdk-pixbuf-2.0-0"
-  "scrview-qt5-imageformat qt5/plugins/imageformats/scrview-scr.so libqt5gui5"
+  "scrview-pixbuf-loader $multiarch/gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so libgdk-pixbuf-2.0-0"
+  "scrview-qt5-imageformat $multiarch/qt5/plugins/imageformats/scrview-scr.so libqt5gui5"
 )
+# The GIMP plug-in where libgimp2.0-dev is, as the package's build finds it.
+gimp_plug_ins=gimp/2.0/plug-ins
+if pkg-config --exists gimp-2.0 gimpui-2.0; then
+  rows+=("scrview-gimp-plugin $gimp_plug_ins/file-ega-scr/file-ega-scr libgimp2.0")
+fi
 for row in "${rows[@]}"; do
   read -r package plugin toolkit <<<"$row"
   plugin_deb=$(dirname "$deb")/${package}_${version}_$arch.deb
   [ -f "$plugin_deb" ] || { fail "no package ${plugin_deb##*/}"; continue; }
   dpkg-deb -c "$deb" | grep -q "$plugin" && fail "scrview's package holds $plugin"
   dpkg-deb -x "$plugin_deb" "$work/$package"
-  [ -f "$work/$package/usr/lib/$multiarch/$plugin" ] ||
-    fail "$package has no usr/lib/$multiarch/$plugin"
+  [ -f "$work/$package/usr/lib/$plugin" ] || fail "$package has no usr/lib/$plugin"
   [ -f "$work/$package/usr/share/doc/$package/copyright" ] || fail "$package has no copyright file"
   plugin_depends=$(dpkg-deb -f "$plugin_deb" Depends)
   grep -q "$toolkit" <<<"$plugin_depends" || fail "$package does not depend on $toolkit"
@@ -102,5 +106,19 @@ for row in "${rows[@]}"; do
     esac
   done < <(lintian "$plugin_deb" 2>&1)
 done
-grep -qE "libqt5|libgdk-pixbuf" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
+grep -qE "libqt5|libgdk-pixbuf|libgimp" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
+
+# GIMP runs the packaged plug-in from its folder: a picture opens and
+# exports as its own bytes.
+if [ -d "$work/scrview-gimp-plugin" ] && command -v gimp >/dev/null; then
+  bash "$top/tests/plugins/gimp_batch.sh" "$work/gimp" \
+    "$(pkg-config --variable=gimplibdir gimp-2.0)/plug-ins" \
+    "$work/scrview-gimp-plugin/usr/lib/$gimp_plug_ins" \
+    "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"$top/samples/TESTCARD.SCR\" \"t\")))
+            (drawable (car (gimp-image-get-active-drawable image))))
+       (file-ega-scr-save RUN-NONINTERACTIVE image drawable \"$work/card.scr\" \"c\" 0 0)
+       (gimp-image-delete image))" >"$work/gimp.log" 2>&1
+  cmp -s "$work/card.scr" "$top/samples/TESTCARD.SCR" ||
+    fail "GIMP does not open and export a picture with the packaged plug-in: $(cat "$work/gimp.log")"
+fi
 finish

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The installed plugins: the gdk-pixbuf loader and the Qt plugin in their
-# toolkits' directories below the prefix's library directory, each working
-# from there, and each one's file removable without harm to the other or to
-# scrview and scrconv.
+# The installed plugins: the gdk-pixbuf loader, the Qt plugin and, where it
+# is built, the GIMP plug-in in their programs' directories below the
+# prefix, each working from there, and each one's file removable without
+# harm to the others or to scrview and scrconv.
 #   check_installed_plugins.sh PREFIX LIBDIR SAMPLES MIME_ROOT QT_VIEWER QUERY_LOADERS
+#                              [GIMP_PLUG_IN_DIR GIMP_SYSTEM_PLUG_IN_DIR]
 source "$(dirname "$0")/../install/common.sh"
 prefix=$1
 libdir=$2
@@ -11,11 +12,10 @@ samples=$3
 mime_root=$4
 qt_viewer=$5
 query_loaders=$6
+gimp_plug_ins=${7:-}
+gimp_system_plug_ins=${8:-}
 loaders=$libdir/gdk-pixbuf-2.0/2.10.0/loaders
 qt_plugins=$libdir/qt5/plugins
-[ -f "$prefix/$loaders/libpixbufloader-scr.so" ] || fail "missing $loaders/libpixbufloader-scr.so"
-[ -f "$prefix/$qt_plugins/imageformats/scrview-scr.so" ] ||
-  fail "missing $qt_plugins/imageformats/scrview-scr.so"
 make_scratch
 cp "$samples/TESTCARD.SCR" "$scratch/testcard.scr"
 # A sanitized build: the system's programs that load the plugins start
@@ -48,25 +48,46 @@ programs_work() {
     [ "$(png_size "$scratch/own.png")" = "64 48" ]
 }
 
-pixbuf_works "$prefix" || fail "the installed gdk-pixbuf loader gives no thumbnail"
-qt_works "$prefix" || fail "the installed Qt plugin does not read the picture"
+# GIMP in batch mode opens the picture and exports it as its own bytes.
+gimp_works() {
+  local work=$scratch/gimp-run
+  rm -rf "$work" "$scratch/back.scr"
+  bash "$(dirname "$0")/gimp_batch.sh" "$work" "$gimp_system_plug_ins" "$1/$gimp_plug_ins" \
+    "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"$scratch/testcard.scr\" \"t\")))
+            (drawable (car (gimp-image-get-active-drawable image))))
+       (file-ega-scr-save RUN-NONINTERACTIVE image drawable \"$scratch/back.scr\" \"b\" 0 0)
+       (gimp-image-delete image))" >/dev/null 2>&1
+  cmp -s "$scratch/back.scr" "$samples/TESTCARD.SCR"
+}
+
+# Each plugin: its file, the check that it works, and what it is.
+rows=(
+  "$loaders/libpixbufloader-scr.so|pixbuf_works|the gdk-pixbuf loader"
+  "$qt_plugins/imageformats/scrview-scr.so|qt_works|the Qt plugin"
+)
+if [ -n "$gimp_plug_ins" ]; then
+  rows+=("$gimp_plug_ins/file-ega-scr/file-ega-scr|gimp_works|the GIMP plug-in")
+fi
+for row in "${rows[@]}"; do
+  IFS='|' read -r file works name <<<"$row"
+  [ -f "$prefix/$file" ] || fail "missing $file"
+  "$works" "$prefix" || fail "$name does not work where it is installed"
+done
 programs_work "$prefix" || fail "scrview or scrconv do not work"
 
 # Each one removed: the rest works on.
-rows=("$loaders/libpixbufloader-scr.so qt" "$qt_plugins/imageformats/scrview-scr.so pixbuf")
-for row in "${rows[@]}"; do
-  read -r removed left <<<"$row"
+for removed_row in "${rows[@]}"; do
+  IFS='|' read -r removed removed_works _ <<<"$removed_row"
   copy=$scratch/copy
   rm -rf "$copy"
   cp -a "$prefix" "$copy"
   rm "$copy/$removed"
   programs_work "$copy" || fail "without $removed: scrview or scrconv do not work"
-  if [ "$left" = qt ]; then
-    qt_works "$copy" || fail "without $removed: the Qt plugin does not read the picture"
-    pixbuf_works "$copy" && fail "without $removed: gdk-pixbuf still reads the picture"
-  else
-    pixbuf_works "$copy" || fail "without $removed: the gdk-pixbuf loader gives no thumbnail"
-    qt_works "$copy" && fail "without $removed: Qt still reads the picture"
-  fi
+  "$removed_works" "$copy" && fail "without $removed: it still works"
+  for row in "${rows[@]}"; do
+    IFS='|' read -r file works name <<<"$row"
+    [ "$file" = "$removed" ] && continue
+    "$works" "$copy" || fail "without $removed: $name does not work"
+  done
 done
 finish
