@@ -26,6 +26,11 @@ MemoryBudget::Grant MemoryBudget::Take(size_t bytes) {
   return Grant(this, bytes);
 }
 
+size_t MemoryBudget::free_bytes() {
+  std::lock_guard lock(mutex_);
+  return total_ - taken_;
+}
+
 void MemoryBudget::Give(size_t bytes) {
   {
     std::lock_guard lock(mutex_);

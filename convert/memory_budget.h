@@ -38,6 +38,8 @@ class MemoryBudget {
   // Waits until `bytes` are free (all of the budget, for more than it holds).
   Grant Take(size_t bytes);
   size_t total() const { return total_; }
+  // What no grant holds now.
+  size_t free_bytes();
 
  private:
   void Give(size_t bytes);

@@ -2,7 +2,6 @@
 
 #include "fonts/builtin_fonts.h"
 #include "grovl/grovl.h"
-#include "grovl/grovl_state.h"
 #include "platform/machine.h"
 
 namespace grovl {
@@ -36,14 +35,6 @@ GlyphSource Glyphs(const std::string& font) {
   return source;
 }
 
-void BuildRoutine() {
-  GrovlState& state = TheGrovlState();
-  if (!state.draw_text_built) {
-    state.draw_text_built = true;
-    ++state.draw_text_builds;
-  }
-}
-
 }  // namespace
 
 uint8_t GlyphRow(const std::string& font, uint8_t code, int r) {
@@ -54,11 +45,8 @@ uint8_t GlyphRow(const std::string& font, uint8_t code, int r) {
 
 std::string BuiltinFont() { return std::string(fonts::Kamenic8x16()); }
 
-int DrawTextBuildCount() { return TheGrovlState().draw_text_builds; }
-
 void DrawText(const std::string& text, const std::string& font, const int16_t& foreground,
               const int16_t& background, const int16_t& row, const int16_t& column) {
-  BuildRoutine();
   platform::Machine& machine = platform::TheMachine();
   const auto start_address = static_cast<uint16_t>(kBytesPerRow * row + column);
   const auto start_counter = static_cast<uint8_t>(column);

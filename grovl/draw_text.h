@@ -24,9 +24,6 @@ void DrawText(const std::string& text, const std::string& font, const int16_t& f
 void DrawTextAt(const std::string& text, int row, int column, int16_t foreground,
                 int16_t background);
 
-// How often the drawing routine has been built on this machine (once per run).
-int DrawTextBuildCount();
-
 // The font compiled into the program (4096 bytes).
 std::string BuiltinFont();
 

@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kBlank = ' ';
 constexpr size_t kColourSlots = 4;
+// Colour slots, counted from 1 as in the colour string.
+enum Slot : int { kNormal = 1, kNormalBackground, kSelected, kSelectedBackground };
 constexpr int16_t kHighestForeground = 31;
 constexpr int16_t kHighestBackground = 15;
 constexpr int16_t kOverwriteStartLine = 0;
@@ -48,10 +50,10 @@ class Field {
         allowed_(allowed),
         mask_(mask),
         buffer_(initial) {
-    normal_fg_ = SlotColour(colours, 1, 14, kHighestForeground);
-    normal_bg_ = SlotColour(colours, 2, 3, kHighestBackground);
-    selected_fg_ = SlotColour(colours, 3, 14, kHighestForeground);
-    selected_bg_ = SlotColour(colours, 4, 5, kHighestBackground);
+    normal_fg_ = SlotColour(colours, kNormal, 14, kHighestForeground);
+    normal_bg_ = SlotColour(colours, kNormalBackground, 3, kHighestBackground);
+    selected_fg_ = SlotColour(colours, kSelected, 14, kHighestForeground);
+    selected_bg_ = SlotColour(colours, kSelectedBackground, 5, kHighestBackground);
   }
 
   std::string Run(int start);

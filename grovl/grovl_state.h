@@ -1,6 +1,6 @@
 #pragma once
 // The run-long state of the grovl module on this machine: the shared font and
-// key strings and the build flag of the text routine. Fresh on every boot.
+// key strings. Fresh on every boot.
 #include <string>
 
 namespace grovl {
@@ -8,8 +8,6 @@ namespace grovl {
 struct GrovlState {
   std::string current_font;  // empty until loaded: every glyph from the built-in font
   std::string last_key;
-  bool draw_text_built = false;
-  int draw_text_builds = 0;
 };
 
 GrovlState& TheGrovlState();

@@ -1,6 +1,6 @@
 #pragma once
 // The run-long state that LoadScreen and SaveScreen share: the 5600-byte
-// chunk buffer in the module's static data, and the copy routine.
+// chunk buffer in the module's static data.
 #include "platform/far_ptr.h"
 #include "platform/machine.h"
 
@@ -9,11 +9,9 @@ namespace scrfile {
 struct ScrfileState {
   explicit ScrfileState(platform::Machine& machine);
   platform::FarPtr chunk_buffer;
-  bool copy_routine_built = false;
-  int copy_routine_builds = 0;
 };
 
-// The state of this machine, with the copy routine built on first use.
+// The state of this machine, made on first use.
 ScrfileState& PrepareScrfile();
 
 }  // namespace scrfile

@@ -6,18 +6,7 @@ namespace scrfile {
 ScrfileState::ScrfileState(platform::Machine& machine)
     : chunk_buffer(machine.AllocStatic(kChunkBytes)) {}
 
-ScrfileState& PrepareScrfile() {
-  auto& state = platform::TheMachine().State<ScrfileState>();
-  if (!state.copy_routine_built) {
-    state.copy_routine_built = true;
-    ++state.copy_routine_builds;
-  }
-  return state;
-}
-
-int CopyBytesBuildCount() {
-  return platform::TheMachine().State<ScrfileState>().copy_routine_builds;
-}
+ScrfileState& PrepareScrfile() { return platform::TheMachine().State<ScrfileState>(); }
 
 void CopyBytes(const uint16_t& count, const uint16_t& source_segment, const uint16_t& source_offset,
                const uint16_t& source_step, const uint16_t& destination_segment,

@@ -33,7 +33,4 @@ void CopyBytes(const uint16_t& count, const uint16_t& source_segment, const uint
                const uint16_t& source_step, const uint16_t& destination_segment,
                const uint16_t& destination_offset, const uint16_t& destination_step);
 
-// How often the copy routine has been built on this machine (once per run).
-int CopyBytesBuildCount();
-
 }  // namespace scrfile

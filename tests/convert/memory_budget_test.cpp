@@ -35,6 +35,7 @@ TEST(MemoryBudgetTest, ThreadsNeverHoldMoreThanTheBudget) {
         for (int round = 0; round < 20; ++round) {
           const convert::MemoryBudget::Grant grant = budget.Take(need);
           const size_t granted = std::min(need, kBudget);
+          EXPECT_LE(granted, kBudget - budget.free_bytes());
           const size_t now = held += granted;
           size_t seen = most;
           while (now > seen && !most.compare_exchange_weak(seen, now)) {
@@ -47,9 +48,8 @@ TEST(MemoryBudgetTest, ThreadsNeverHoldMoreThanTheBudget) {
     for (std::thread& t : threads) t.join();
     EXPECT_LE(most.load(), kBudget);
     EXPECT_LE(most.load(), c.most_at_once);
-    EXPECT_EQ(held.load(), 0u);
-    // Everything came back: the whole budget can be taken again at once.
-    const convert::MemoryBudget::Grant all = budget.Take(kBudget);
+    // Everything came back, once.
+    EXPECT_EQ(budget.free_bytes(), kBudget);
   }
 }
 
@@ -58,10 +58,12 @@ TEST(MemoryBudgetTest, AMovedGrantIsGivenBackOnce) {
   {
     convert::MemoryBudget::Grant first = budget.Take(60);
     convert::MemoryBudget::Grant second = std::move(first);
-    convert::MemoryBudget::Grant third;
-    third = std::move(second);
+    EXPECT_EQ(budget.free_bytes(), 40u);
+    convert::MemoryBudget::Grant third = budget.Take(10);
+    third = std::move(second);  // gives back third's 10, takes over the 60
+    EXPECT_EQ(budget.free_bytes(), 40u);
   }
-  const convert::MemoryBudget::Grant again = budget.Take(100);  // would wait for ever if lost
+  EXPECT_EQ(budget.free_bytes(), 100u);
 }
 
 }  // namespace

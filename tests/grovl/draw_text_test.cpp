@@ -126,15 +126,10 @@ TEST_F(DrawTextTest, ShortFontTakesWholeMissingGlyphsFromTheBuiltInFont) {
   EXPECT_TRUE(reader_.ShowsText(2, 1, "Hello", 15, 0));
 }
 
-TEST_F(DrawTextTest, RoutineIsBuiltOncePerRun) {
-  EXPECT_EQ(grovl::DrawTextBuildCount(), 0);
-  Draw("a", 1, 0, 0, 0);
-  Draw("b", 1, 0, 0, 1);
-  EXPECT_EQ(grovl::DrawTextBuildCount(), 1);
+TEST_F(DrawTextTest, TheSharedFontAndKeyAreFreshOnEveryBoot) {
   grovl::CurrentFont() = "xyz";
   grovl::LastKey() = "k";
   Reboot(platform::TheMachine().config());
-  EXPECT_EQ(grovl::DrawTextBuildCount(), 0);
   EXPECT_EQ(grovl::CurrentFont(), "");
   EXPECT_EQ(grovl::LastKey(), "");
 }

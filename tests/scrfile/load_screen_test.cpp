@@ -117,12 +117,12 @@ TEST_F(LoadScreenTest, MissingFileIsNotFoundAndNotCreated) {
   EXPECT_FALSE(std::filesystem::exists(root_ / "nope.scr"));
 }
 
-TEST_F(LoadScreenTest, LeavesPlaneThreeSelectedAndBuildsTheCopyRoutineOnce) {
+TEST_F(LoadScreenTest, TwoLoadsInARowLeavePlaneThreeSelected) {
   WriteHostFile("A.SCR", MakeScrFile(CountingHeader()));
   std::string header;
   scrfile::LoadScreen("A.SCR", header);
   scrfile::LoadScreen("A.SCR", header);
-  EXPECT_EQ(scrfile::CopyBytesBuildCount(), 1);
+  EXPECT_EQ(header, CountingHeader());
   EXPECT_EQ(platform::VgaOf(*machine_).map_mask(), 0x08);
 }
 
