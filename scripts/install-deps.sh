@@ -23,6 +23,8 @@ if ! $run_only; then
   # gdk-pixbuf-thumbnailer, and eog and a Qt viewer on the virtual X screen,
   # which imagemagick photographs.
   packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
+  # KDE's thumbnails: the KIO thumbnail plugin builds on KF5's KIO.
+  packages+=(libkf5kio-dev)
   # The console font that tools/fontgen makes the fonts from, and python3 that
   # runs it: a test checks that the committed fonts are what it makes.
   packages+=(xfonts-terminus python3)

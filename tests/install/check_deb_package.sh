@@ -84,6 +84,10 @@ rows=(
   "scrview-pixbuf-loader gdk-pixbuf-2.0/2.10.0/loaders/libpixbufloader-scr.so libgdk-pixbuf-2.0-0"
   "scrview-qt5-imageformat qt5/plugins/imageformats/scrview-scr.so libqt5gui5"
 )
+# KDE's thumbnailer, where the package was made with it.
+if [ -f "$(dirname "$deb")/scrview-kio-thumbnailer_${version}_$arch.deb" ]; then
+  rows+=("scrview-kio-thumbnailer qt5/plugins/kf5/thumbcreator/scrview-scr-thumbnail.so libkf5kiogui5")
+fi
 for row in "${rows[@]}"; do
   read -r package plugin toolkit <<<"$row"
   plugin_deb=$(dirname "$deb")/${package}_${version}_$arch.deb
@@ -102,5 +106,5 @@ for row in "${rows[@]}"; do
     esac
   done < <(lintian "$plugin_deb" 2>&1)
 done
-grep -qE "libqt5|libgdk-pixbuf" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
+grep -qE "libqt5|libgdk-pixbuf|libkf5" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
 finish

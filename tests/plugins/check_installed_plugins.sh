@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The installed plugins: the gdk-pixbuf loader and the Qt plugin in their
-# toolkits' directories below the prefix's library directory, each working
-# from there, and each one's file removable without harm to the other or to
-# scrview and scrconv.
-#   check_installed_plugins.sh PREFIX LIBDIR SAMPLES MIME_ROOT QT_VIEWER QUERY_LOADERS
+# The installed plugins: the gdk-pixbuf loader, the Qt plugin and, where it
+# is built, the KIO thumbnailer in their toolkits' directories below the
+# prefix's library directory, each working from there, and each one's file
+# removable without harm to the others or to scrview and scrconv.
+#   check_installed_plugins.sh PREFIX LIBDIR SAMPLES MIME_ROOT QT_VIEWER QUERY_LOADERS [KIO_TEST]
 source "$(dirname "$0")/../install/common.sh"
 prefix=$1
 libdir=$2
@@ -11,6 +11,7 @@ samples=$3
 mime_root=$4
 qt_viewer=$5
 query_loaders=$6
+kio_test=${7:-}
 loaders=$libdir/gdk-pixbuf-2.0/2.10.0/loaders
 qt_plugins=$libdir/qt5/plugins
 [ -f "$prefix/$loaders/libpixbufloader-scr.so" ] || fail "missing $loaders/libpixbufloader-scr.so"
@@ -42,6 +43,10 @@ qt_works() {
   QT_PLUGIN_PATH=$1/$qt_plugins QT_QPA_PLATFORM=offscreen "$qt_viewer" "$scratch/testcard.scr" 0.1 \
     >/dev/null 2>&1
 }
+kio_works() {
+  SCRVIEW_KIO_PLUGIN_PATH=$1/$qt_plugins "$kio_test" --gtest_filter='*AtTheSizeAskedFor' \
+    >/dev/null 2>&1
+}
 programs_work() {
   "$1/bin/scrview" --version >/dev/null &&
     "$1/bin/scrconv" --thumbnail 64 "$samples/TESTCARD.SCR" "$scratch/own.png" &&
@@ -51,22 +56,30 @@ programs_work() {
 pixbuf_works "$prefix" || fail "the installed gdk-pixbuf loader gives no thumbnail"
 qt_works "$prefix" || fail "the installed Qt plugin does not read the picture"
 programs_work "$prefix" || fail "scrview or scrconv do not work"
+# Each plugin: its file, and what checks it.
+plugins=("$loaders/libpixbufloader-scr.so pixbuf" "$qt_plugins/imageformats/scrview-scr.so qt")
+if [ -n "$kio_test" ]; then
+  [ -f "$prefix/$qt_plugins/kf5/thumbcreator/scrview-scr-thumbnail.so" ] ||
+    fail "missing $qt_plugins/kf5/thumbcreator/scrview-scr-thumbnail.so"
+  kio_works "$prefix" || fail "the installed KIO thumbnailer gives no thumbnail"
+  plugins+=("$qt_plugins/kf5/thumbcreator/scrview-scr-thumbnail.so kio")
+fi
 
-# Each one removed: the rest works on.
-rows=("$loaders/libpixbufloader-scr.so qt" "$qt_plugins/imageformats/scrview-scr.so pixbuf")
-for row in "${rows[@]}"; do
-  read -r removed left <<<"$row"
+# Each one removed: the rest works on, and the removed one is gone.
+for row in "${plugins[@]}"; do
+  read -r removed removed_check <<<"$row"
   copy=$scratch/copy
   rm -rf "$copy"
   cp -a "$prefix" "$copy"
   rm "$copy/$removed"
   programs_work "$copy" || fail "without $removed: scrview or scrconv do not work"
-  if [ "$left" = qt ]; then
-    qt_works "$copy" || fail "without $removed: the Qt plugin does not read the picture"
-    pixbuf_works "$copy" && fail "without $removed: gdk-pixbuf still reads the picture"
-  else
-    pixbuf_works "$copy" || fail "without $removed: the gdk-pixbuf loader gives no thumbnail"
-    qt_works "$copy" && fail "without $removed: Qt still reads the picture"
-  fi
+  for other in "${plugins[@]}"; do
+    read -r _ check <<<"$other"
+    if [ "$check" = "$removed_check" ]; then
+      "${check}_works" "$copy" && fail "without $removed: $check still reads the picture"
+    else
+      "${check}_works" "$copy" || fail "without $removed: $check no longer reads the picture"
+    fi
+  done
 done
 finish
