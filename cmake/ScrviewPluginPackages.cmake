@@ -4,6 +4,8 @@
 #   scrview-pixbuf-loader      the gdk-pixbuf loader (component pixbuf_loader)
 #   scrview-qt5-imageformat    the Qt 5 image-format plugin (component qt5_imageformat)
 #   scrview-gimp-plugin        the GIMP plug-in (component gimp_plugin, ScrviewGimpPackage.cmake)
+#   scrview-kio-thumbnailer    the KIO thumbnail plugin (component kio_thumbnailer),
+#                              where KF5's KIO is there to build it
 # Everything else is the component of the install rules without one, the
 # package scrview. Included by ScrviewPackage.cmake before CPack.
 
@@ -22,6 +24,23 @@ set(CPACK_COMPONENTS_ALL Unspecified pixbuf_loader qt5_imageformat)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME scrview)
 set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_NAME scrview-pixbuf-loader)
 set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_NAME scrview-qt5-imageformat)
+set(_scrview_plugin_packages scrview-pixbuf-loader scrview-qt5-imageformat)
+# KDE's thumbnailer only where KF5's KIO is found (plugins/CMakeLists.txt
+# looks again, as it is included later).
+find_package(KF5KIO 5.100 QUIET)
+if(KF5KIO_FOUND)
+  list(APPEND CPACK_COMPONENTS_ALL kio_thumbnailer)
+  set(CPACK_DEBIAN_KIO_THUMBNAILER_PACKAGE_NAME scrview-kio-thumbnailer)
+  list(APPEND _scrview_plugin_packages scrview-kio-thumbnailer)
+  string(CONCAT CPACK_DEBIAN_KIO_THUMBNAILER_DESCRIPTION
+    "SCR picture thumbnails for KDE (KIO thumbnail plugin)\n"
+    "A KIO thumbnail plugin for SCR pictures, one screen of the EGA\n"
+    "640 x 350 16-colour mode: KDE's file manager Dolphin and KDE's file\n"
+    "dialogs show their thumbnails as a 4:3 monitor showed them.")
+  # KIO knows SCR pictures by their MIME type, which scrview installs.
+  set(CPACK_DEBIAN_KIO_THUMBNAILER_PACKAGE_DEPENDS "scrview (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_KIO_THUMBNAILER_PACKAGE_SUGGESTS "dolphin")
+endif()
 
 # Each description's first line is its summary.
 string(CONCAT CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION
@@ -47,7 +66,7 @@ set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_DEPENDS "scrview (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_RECOMMENDS "scrview")
 set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_SUGGESTS "")
 set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_SUGGESTS "")
-foreach(_scrview_plugin scrview-pixbuf-loader scrview-qt5-imageformat)
+foreach(_scrview_plugin IN LISTS _scrview_plugin_packages)
   string(APPEND CPACK_DEBIAN_PACKAGE_SUGGESTS ", ${_scrview_plugin}")
 endforeach()
 string(REGEX REPLACE "^, " "" CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
@@ -55,3 +74,4 @@ set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}"
 unset(_scrview_plugin)
 
 include(${CMAKE_CURRENT_LIST_DIR}/ScrviewGimpPackage.cmake)
+unset(_scrview_plugin_packages)

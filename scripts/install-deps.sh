@@ -26,6 +26,8 @@ if ! $run_only; then
   # The GIMP plug-in: libgimp2.0-dev to build it, and GIMP, whose batch mode
   # its tests run.
   packages+=(libgimp2.0-dev gimp)
+  # KDE's thumbnails: the KIO thumbnail plugin builds on KF5's KIO.
+  packages+=(libkf5kio-dev)
   # The console font that tools/fontgen makes the fonts from, and python3 that
   # runs it: a test checks that the committed fonts are what it makes.
   packages+=(xfonts-terminus python3)

@@ -89,6 +89,10 @@ gimp_plug_ins=gimp/2.0/plug-ins
 if pkg-config --exists gimp-2.0 gimpui-2.0; then
   rows+=("scrview-gimp-plugin $gimp_plug_ins/file-ega-scr/file-ega-scr libgimp2.0")
 fi
+# KDE's thumbnailer, where the package was made with it.
+if [ -f "$(dirname "$deb")/scrview-kio-thumbnailer_${version}_$arch.deb" ]; then
+  rows+=("scrview-kio-thumbnailer $multiarch/qt5/plugins/kf5/thumbcreator/scrview-scr-thumbnail.so libkf5kiogui5")
+fi
 for row in "${rows[@]}"; do
   read -r package plugin toolkit <<<"$row"
   plugin_deb=$(dirname "$deb")/${package}_${version}_$arch.deb
@@ -106,7 +110,7 @@ for row in "${rows[@]}"; do
     esac
   done < <(lintian "$plugin_deb" 2>&1)
 done
-grep -qE "libqt5|libgdk-pixbuf|libgimp" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
+grep -qE "libqt5|libgdk-pixbuf|libgimp|libkf5" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
 
 # GIMP runs the packaged plug-in from its folder: a picture opens and
 # exports as its own bytes.

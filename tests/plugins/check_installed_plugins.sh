@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The installed plugins: the gdk-pixbuf loader, the Qt plugin and, where it
-# is built, the GIMP plug-in in their programs' directories below the
-# prefix, each working from there, and each one's file removable without
-# harm to the others or to scrview and scrconv.
+# is built, the GIMP plug-in and the KIO thumbnailer in their programs'
+# directories below the prefix, each working from there, and each one's file
+# removable without harm to the others or to scrview and scrconv.
 #   check_installed_plugins.sh PREFIX LIBDIR SAMPLES MIME_ROOT QT_VIEWER QUERY_LOADERS
 #                              [GIMP_PLUG_IN_DIR GIMP_SYSTEM_PLUG_IN_DIR]
+# SCRVIEW_KIO_TEST names the build tree's test of the KIO thumbnailer, where
+# it is built.
 source "$(dirname "$0")/../install/common.sh"
 prefix=$1
 libdir=$2
@@ -14,6 +16,7 @@ qt_viewer=$5
 query_loaders=$6
 gimp_plug_ins=${7:-}
 gimp_system_plug_ins=${8:-}
+kio_test=${SCRVIEW_KIO_TEST:-}
 loaders=$libdir/gdk-pixbuf-2.0/2.10.0/loaders
 qt_plugins=$libdir/qt5/plugins
 make_scratch
@@ -42,6 +45,10 @@ qt_works() {
   QT_PLUGIN_PATH=$1/$qt_plugins QT_QPA_PLATFORM=offscreen "$qt_viewer" "$scratch/testcard.scr" 0.1 \
     >/dev/null 2>&1
 }
+kio_works() {
+  SCRVIEW_KIO_PLUGIN_PATH=$1/$qt_plugins "$kio_test" --gtest_filter='*AtTheSizeAskedFor' \
+    >/dev/null 2>&1
+}
 programs_work() {
   "$1/bin/scrview" --version >/dev/null &&
     "$1/bin/scrconv" --thumbnail 64 "$samples/TESTCARD.SCR" "$scratch/own.png" &&
@@ -67,6 +74,9 @@ rows=(
 )
 if [ -n "$gimp_plug_ins" ]; then
   rows+=("$gimp_plug_ins/file-ega-scr/file-ega-scr|gimp_works|the GIMP plug-in")
+fi
+if [ -n "$kio_test" ]; then
+  rows+=("$qt_plugins/kf5/thumbcreator/scrview-scr-thumbnail.so|kio_works|the KIO thumbnailer")
 fi
 for row in "${rows[@]}"; do
   IFS='|' read -r file works name <<<"$row"

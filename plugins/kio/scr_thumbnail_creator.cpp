@@ -1,0 +1,78 @@
+#include "plugins/kio/scr_thumbnail_creator.h"
+
+#include <KPluginFactory>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "convert/resample.h"
+#include "convert/scr_codec.h"
+#include "convert/scr_views.h"
+#include "scrfile/scrfile.h"
+
+K_PLUGIN_CLASS_WITH_JSON(ScrThumbnailCreator, "scr_thumbnail.json")
+
+namespace {
+
+Q_LOGGING_CATEGORY(scrLog, "scrview.scr")
+
+// One screen; a longer file is read only as far as the picture goes, and an
+// endless one (a device) costs no more.
+constexpr qint64 kPictureBytes = scrfile::kFileBytes;
+
+// The longest side that fits `target` at 4:3.
+int LongestSide(const QSize& target) {
+  return std::max(1, std::min(target.width(), target.height() * 4 / 3));
+}
+
+QImage ToQImage(const convert::RgbImage& rgb) {
+  QImage image(rgb.width, rgb.height, QImage::Format_RGB888);
+  if (image.isNull()) return image;
+  const size_t row = static_cast<size_t>(rgb.width) * 3;
+  for (int y = 0; y < rgb.height; ++y)
+    std::memcpy(image.scanLine(y), rgb.rgb.data() + y * row, row);
+  return image;
+}
+
+}  // namespace
+
+ScrThumbnailCreator::ScrThumbnailCreator(QObject* parent, const QVariantList& args)
+    : KIO::ThumbnailCreator(parent, args) {}
+
+KIO::ThumbnailResult ScrThumbnailCreator::create(const KIO::ThumbnailRequest& request) {
+  const QString path = request.url().toLocalFile();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    qCWarning(scrLog) << path << file.errorString();
+    return KIO::ThumbnailResult::fail();
+  }
+  // A pipe or device gives its bytes in pieces: read until the picture is
+  // whole or the input ends.
+  QByteArray bytes;
+  while (bytes.size() < kPictureBytes) {
+    const QByteArray piece = file.read(kPictureBytes - bytes.size());
+    if (piece.isEmpty()) break;
+    bytes += piece;
+  }
+  try {
+    const convert::ScrPicture picture =
+        convert::DecodeScr(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (!picture.complete) {
+      qCInfo(scrLog) << path << "is cut short: the file has" << bytes.size() << "of"
+                     << kPictureBytes << "bytes; the rest is blank";
+    }
+    const QImage image = ToQImage(convert::Thumbnail(convert::ToLinear(picture.image),
+                                                     LongestSide(request.targetSize()), 4.0 / 3.0));
+    if (image.isNull()) return KIO::ThumbnailResult::fail();
+    return KIO::ThumbnailResult::pass(image);
+  } catch (const std::exception& error) {
+    qCWarning(scrLog) << path << error.what();
+    return KIO::ThumbnailResult::fail();
+  }
+}
+
+#include "scr_thumbnail_creator.moc"
