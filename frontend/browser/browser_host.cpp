@@ -1,4 +1,4 @@
-#include "frontend/browser_host.h"
+#include "frontend/browser/browser_host.h"
 
 #include <emscripten.h>
 

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/frame_painter.h"
-#include "frontend/sdl_quit_signals.h"
-#include "frontend/sdl_tone.h"
+#include "frontend/window/frame_painter.h"
+#include "frontend/window/sdl_quit_signals.h"
+#include "frontend/window/sdl_tone.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
 #include "platform/video/frame.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/bios_keys.h"
-#include "frontend/browser_pacing.h"
+#include "frontend/browser/browser_pacing.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
 #include "platform/video/frame.h"

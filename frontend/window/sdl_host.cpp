@@ -1,4 +1,4 @@
-#include "frontend/sdl_host.h"
+#include "frontend/window/sdl_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/renderer_choice.h"
-#include "frontend/sdl_environment.h"
-#include "frontend/sdl_key_map.h"
+#include "frontend/window/renderer_choice.h"
+#include "frontend/window/sdl_environment.h"
+#include "frontend/window/sdl_key_map.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
