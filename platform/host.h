@@ -1,6 +1,8 @@
 #pragma once
-// The one narrow interface through which the emulated PC meets the outside:
-// the SDL window and the headless runner each implement it.
+// The one narrow interface through which the emulated PC meets the outside.
+// The hosts above the platform implement it: the SDL window, the browser
+// page and the headless runner; programs that draw without waiting use
+// StillHost (still_host.h).
 #include <cstdint>
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "frontend/window_module.h"
+#include "frontend/open_window.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -141,7 +141,7 @@ void BrowserHost::SetTitle(const std::string& name) {
   scrview_set_title(title.c_str());
 }
 
-// In the browser build the window is the page.
+// OpenWindowHost of the browser build (open_window.h): the page is the window.
 std::unique_ptr<platform::Host> OpenWindowHost(const WindowOptions& options) {
   return std::make_unique<BrowserHost>(options);
 }
