@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontend/open_window.h"
+#include "frontend/window_title.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -134,8 +135,7 @@ void BrowserHost::Tone(int frequency_hz, int duration_ms) {
 }
 
 void BrowserHost::SetTitle(const std::string& name) {
-  const std::string title =
-      name.empty() ? options_.program_name : options_.program_name + " \u2013 " + name;
+  const std::string title = WindowTitle(options_.program_name, name);
   if (title == title_) return;
   title_ = title;
   scrview_set_title(title.c_str());

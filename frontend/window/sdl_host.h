@@ -35,7 +35,7 @@ class SdlHost : public platform::Host {
   int64_t TimeOfDayMs() override;
   void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
   void Tone(int frequency_hz, int duration_ms) override;
-  // The title becomes "PROGRAM – NAME", or the program's name alone.
+  // The title becomes "PROGRAM – NAME", or the program's name alone (WindowTitle).
   void SetTitle(const std::string& name) override;
 
   // The name of the SDL renderer in use ("opengl", ...), or "software" where
