@@ -17,7 +17,7 @@ inline constexpr const char* kWindowEntryName = "scrview_open_window";
 // Changes whenever WindowOptions, the Host interface or what the module asks
 // of the machine change, so that a module of another build is refused
 // instead of misread.
-inline constexpr int kWindowModuleVersion = 2;
+inline constexpr int kWindowModuleVersion = 3;
 
 // The entry point: a new window host, or nullptr with the reason written to
 // `error` (at most `error_bytes` bytes with the closing NUL). The caller owns

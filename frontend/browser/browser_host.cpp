@@ -34,6 +34,13 @@ EM_JS(void, scrview_set_title, (const char* title), {
   if (host) host.title(UTF8ToString(title));
 });
 
+// The host file that the screen shows, for the page's Module.onScreenFile:
+// its absolute path in the module's file system, or null for none.
+EM_JS(void, scrview_screen_file, (const char* path), {
+  const hook = Module["onScreenFile"];
+  if (hook) hook(path ? UTF8ToString(path) : null);
+});
+
 // Gives the browser its turn: at most `ms` milliseconds, less when a key
 // comes (the page calls Module.scrviewWake). With 0, a message rather than a
 // timer, which the browser would hold back by some milliseconds.
@@ -139,6 +146,10 @@ void BrowserHost::SetTitle(const std::string& name) {
   if (title == title_) return;
   title_ = title;
   scrview_set_title(title.c_str());
+}
+
+void BrowserHost::SetScreenFile(const std::optional<std::string>& host_path) {
+  scrview_screen_file(host_path ? host_path->c_str() : nullptr);
 }
 
 // OpenWindowHost of the browser build (open_window.h): the page is the window.
