@@ -11,8 +11,8 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/frame_painter.h"
-#include "frontend/sdl_host.h"
+#include "frontend/window/frame_painter.h"
+#include "frontend/window/sdl_host.h"
 #include "grovl/grovl.h"
 #include "platform/bios.h"
 #include "platform/machine.h"

@@ -16,6 +16,10 @@ int64_t HeadlessHost::TimeOfDayMs() { return (start_ms_ + elapsed_ms_) % kMsPerD
 
 void HeadlessHost::Tone(int, int) { ++tones_; }
 
+void HeadlessHost::SetScreenFile(const std::optional<std::string>& host_path) {
+  screen_files_.push_back(host_path);
+}
+
 bool HeadlessHost::DoStep(platform::Machine& machine, platform::PollKind kind) {
   const ScriptStep& step = script_[next_step_];
   switch (step.kind) {

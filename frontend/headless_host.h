@@ -1,7 +1,8 @@
 #pragma once
 // The host of a headless run: no window, no sound, a virtual clock and a key
-// script. The clock moves 1 ms at every keyboard poll and every clock read
-// (every Service call) and at nothing else, so a run is exactly repeatable.
+// script; it keeps what it is told of the screen's host file. The clock
+// moves 1 ms at every keyboard poll and every clock read (every Service
+// call) and at nothing else, so a run is exactly repeatable.
 //
 // The script moves on at those calls: a key is typed at the first keyboard
 // poll that finds the ring empty, and that poll is the key's own (the token
@@ -17,6 +18,8 @@
 // When the script is used up and the program still polls an empty keyboard
 // 60 s of machine time later, the run ends with status 2.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frontend/key_script.h"
@@ -34,8 +37,12 @@ class HeadlessHost : public platform::Host {
   int64_t TimeOfDayMs() override;
   void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
   void Tone(int frequency_hz, int duration_ms) override;
+  void SetScreenFile(const std::optional<std::string>& host_path) override;
 
   int tones() const { return tones_; }
+  // Every host file the machine said the screen shows, in order (none: the
+  // screen was wiped).
+  const std::vector<std::optional<std::string>>& screen_files() const { return screen_files_; }
   // Machine time since the start of the run.
   int64_t elapsed_ms() const { return elapsed_ms_; }
   bool script_done() const { return next_step_ >= script_.size(); }
@@ -63,6 +70,7 @@ class HeadlessHost : public platform::Host {
   bool key_typed_now_ = false;   // a key used up this call
   bool previous_poll_took_key_ = false;
   int tones_ = 0;
+  std::vector<std::optional<std::string>> screen_files_;
 };
 
 }  // namespace frontend

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/dos/dos_drives.h"
+#include "platform/dos/host_command_line.h"
 #include "platform/kamenicky.h"
 
 namespace frontend {
@@ -74,7 +74,6 @@ const std::string kUsageText = std::string(kScrviewIntroText) + kHostOptionsText
 namespace {
 
 constexpr int kLongestScale = 8;
-constexpr size_t kLongestCommandTail = 126;  // the DOS command line holds 127 bytes with CR
 
 // Exactly `digits` decimal digits: no sign, no blank.
 std::optional<int64_t> ParseNumber(const std::string& text, size_t digits) {
@@ -128,46 +127,23 @@ bool EndsWithPng(const std::string& name) {
   return suffix == ".png";
 }
 
-std::string CommandTail(const std::vector<std::string>& words) {
-  std::string joined;
-  for (const std::string& word : words) {
-    if (!joined.empty()) joined += ' ';
-    joined += word;
+// The words that are no host options, as the DOS command tail.
+std::string CommandTail(const std::vector<std::string>& words,
+                        const std::vector<platform::DriveMapping>& drives) {
+  platform::MachineConfig config;
+  config.drives = drives;
+  const platform::dos::HostCommandTail tail = platform::dos::CommandTailOfHostWords(config, words);
+  if (tail.fault == platform::dos::TailFault::kNotInCodePage) {
+    std::string shown;
+    platform::AppendUtf8(shown, tail.unmapped);
+    throw UsageError("the argument has a character the Kamenicky code page lacks: '" + shown + "'");
   }
-  std::string tail;
-  for (char32_t ch : platform::DecodeUtf8(joined)) {
-    const int code = ch == U'\uFFFD' ? -1 : platform::UnicodeToKamenicky(ch);
-    if (code < 0) {
-      std::string shown;
-      platform::AppendUtf8(shown, ch);
-      throw UsageError("the argument has a character the Kamenicky code page lacks: '" + shown +
-                       "'");
-    }
-    tail.push_back(static_cast<char>(code));
+  if (tail.fault == platform::dos::TailFault::kTooLong) {
+    throw UsageError("the argument is longer than the " +
+                     std::to_string(platform::dos::kMaxCommandTailBytes) +
+                     " bytes of a DOS command line");
   }
-  if (tail.size() > kLongestCommandTail) {
-    throw UsageError("the argument is longer than the 126 bytes of a DOS command line");
-  }
-  return tail;
-}
-
-// A word that names an existing host file becomes that file's DOS path, so
-// that the user's own host names and paths reach the program as DOS names.
-void HostFilesAsDosPaths(std::vector<std::string>& words,
-                         const std::vector<platform::DriveMapping>& drives) {
-  std::error_code ec;
-  std::optional<platform::dos::Drives> dos_drives;  // set up for the first such word
-  for (std::string& word : words) {
-    if (!std::filesystem::is_regular_file(word, ec)) continue;
-    if (!dos_drives) {
-      platform::MachineConfig config;
-      config.drives = drives;
-      dos_drives.emplace(config);
-    }
-    if (const auto dos_path = platform::dos::DosPathOfHostFile(*dos_drives, word)) {
-      word = platform::KamenickyToUtf8(*dos_path);
-    }
-  }
+  return tail.tail;
 }
 
 }  // namespace
@@ -262,8 +238,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, const std::st
   if (time_given && options.display != Display::kHeadless) {
     throw UsageError("--time needs --headless; the window shows the host's time");
   }
-  HostFilesAsDosPaths(tail_words, options.drives);
-  options.command_tail = CommandTail(tail_words);
+  options.command_tail = CommandTail(tail_words, options.drives);
   return options;
 }
 

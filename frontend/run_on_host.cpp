@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "frontend/headless_host.h"
+#include "frontend/open_window.h"
 #include "frontend/screenshot.h"
-#include "frontend/window_module.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/frame.h"

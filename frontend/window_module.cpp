@@ -1,9 +1,13 @@
+// OpenWindowHost of the desktop build: loads the window module from beside
+// the running program, else from the installed module directory, and asks
+// its entry point for the window.
 #include "frontend/window_module.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "frontend/module_loader.h"
+#include "frontend/open_window.h"
 
 namespace frontend {
 namespace {

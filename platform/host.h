@@ -1,7 +1,10 @@
 #pragma once
-// The one narrow interface through which the emulated PC meets the outside:
-// the SDL window and the headless runner each implement it.
+// The one narrow interface through which the emulated PC meets the outside.
+// The hosts above the platform implement it: the SDL window, the browser
+// page and the headless runner; programs that draw without waiting use
+// StillHost (still_host.h).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -30,6 +33,14 @@ class Host {
   // What the program has on show (a picture's name, a directory), as host
   // text; a window puts it in its title. Hosts without a title ignore it.
   virtual void SetTitle(const std::string& name) { static_cast<void>(name); }
+
+  // The host file that the picture on the screen was loaded from, as its
+  // absolute host path, or none when the screen shows no file's picture.
+  // Told when it changes: at a picture loaded from a file, and when a mode
+  // change or a clear wipes the screen. Hosts with no use for it ignore it.
+  virtual void SetScreenFile(const std::optional<std::string>& host_path) {
+    static_cast<void>(host_path);
+  }
 };
 
 }  // namespace platform

@@ -254,6 +254,12 @@ void Machine::Tone() {
   host_.Tone(5000, 55);
 }
 
+void Machine::SetScreenFile(const std::optional<std::string>& host_path) {
+  if (host_path == screen_file_) return;
+  screen_file_ = host_path;
+  host_.SetScreenFile(screen_file_);
+}
+
 void Machine::Shutdown() {
   states_.clear();  // closes files and drops the modules' run-long state
   adapter_->SetStartupMode();

@@ -111,6 +111,10 @@ class Machine {
   uint32_t Ticks();
   void Tone();
 
+  // The host file that the picture on the screen came from (none: no file's
+  // picture); the host is told when it changes.
+  void SetScreenFile(const std::optional<std::string>& host_path);
+
   // Run-long state of a module, created on first use and gone with the machine.
   template <class T>
   T& State() {
@@ -148,6 +152,7 @@ class Machine {
   uint64_t last_generation_ = 0;
   int idle_polls_ = 0;
   std::map<std::type_index, std::any> states_;
+  std::optional<std::string> screen_file_;  // as the host was told last
 };
 
 // The machine of this process. Boot() (platform.h) makes one with its

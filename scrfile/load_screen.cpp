@@ -34,6 +34,7 @@ void LoadScreen(const std::string& name, std::string& header) {
                 offset, one);
     }
   }
+  platform::TellScreenFile(file);
   platform::Close(file);
 }
 

@@ -27,6 +27,10 @@ int32_t FileLength(int16_t file_number);
 void Close(int16_t file_number);
 void CloseAll();
 
+// Tells the host that the picture on the screen was read from open file
+// `file_number`: the host learns that file's host path.
+void TellScreenFile(int16_t file_number);
+
 // What the searches of a SharedListingScope read of the entries they find.
 enum class ListingUse {
   kWhole,  // everything DOS tells: attributes, size, time and date

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
@@ -42,6 +44,13 @@ bool CanCreate(const std::string& name) {
 }
 
 enum class Access { kRead, kReadWrite };
+
+// The absolute host path of entry `host_name` of the resolved directory.
+std::string HostPathOf(const dos::ResolvedPath& path, const std::string& host_name) {
+  std::vector<std::string> names = path.dirs;
+  names.push_back(host_name);
+  return dos::JoinHostPath(path.drive->host_root, names);
+}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -82,7 +91,9 @@ int OpenExisting(const dos::BeneathRoot& root, const std::string& below, Access 
   return fd;
 }
 
-int OpenHostFile(const std::string& dos_name, Access access) {
+// Opens the file that DOS name `dos_name` stands for; `host_path` is then its
+// absolute host path.
+int OpenHostFile(const std::string& dos_name, Access access, std::string& host_path) {
   dos::ResolvedPath path;
   // Wildcards anywhere in a name to open are refused before any lookup.
   std::string name = dos_name;
@@ -102,23 +113,28 @@ int OpenHostFile(const std::string& dos_name, Access access) {
   std::string host_name;
   const DosError find_error = dos::FindHostName(path.root, path.drive->letter, path.relative,
                                                 path.dir.get(), *cut, host_name);
-  if (find_error == DosError::kNone) return OpenExisting(path.root, path.Below(host_name), access);
+  if (find_error == DosError::kNone) {
+    const int fd = OpenExisting(path.root, path.Below(host_name), access);
+    host_path = HostPathOf(path, host_name);
+    return fd;
+  }
   if (find_error != DosError::kFileNotFound) FailWith(find_error);
   if (access == Access::kRead) Fail(msg::kFileNotFound);
   if (!CanCreate(*cut)) Fail(msg::kBadFileName);
-  const std::string host_path = KamenickyToUtf8(*cut);
-  const int fd = ::openat(path.dir.get(), host_path.c_str(),
+  const std::string created_name = KamenickyToUtf8(*cut);
+  const int fd = ::openat(path.dir.get(), created_name.c_str(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     // Something DOS does not see holds the name (a link that leads out, a pipe).
     FailWith(errno == EEXIST ? DosError::kAccessDenied : dos::FromErrno(errno));
   }
+  host_path = HostPathOf(path, created_name);
   return fd;
 }
 
 void Open(const std::string& name, int16_t file_number, Access access) {
   dos::OpenFile& slot = FreeSlot(file_number);
-  slot.fd = OpenHostFile(name, access);
+  slot.fd = OpenHostFile(name, access, slot.host_path);
   slot.position = 0;
 }
 
@@ -194,5 +210,9 @@ void Close(int16_t file_number) {
 }
 
 void CloseAll() { dos::Dos().CloseAll(); }
+
+void TellScreenFile(int16_t file_number) {
+  TheMachine().SetScreenFile(OpenSlot(file_number).host_path);
+}
 
 }  // namespace platform

@@ -19,6 +19,7 @@ namespace platform::dos {
 struct OpenFile {
   int fd = -1;  // -1: the number is free
   int64_t position = 0;
+  std::string host_path;  // absolute
 };
 
 // An entry that a search found, as the transfer area receives it: the name

@@ -1,6 +1,7 @@
 #include "platform/video/video.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -10,6 +11,9 @@ namespace platform {
 namespace {
 
 Vga& Adapter() { return platform::VgaOf(TheMachine()); }
+
+// The screen is wiped: it shows no file's picture any more.
+void ForgetScreenFile() { TheMachine().SetScreenFile(std::nullopt); }
 
 bool OnScreen(int x, int y) { return x >= 0 && x < Vga::kWidth && y >= 0 && y < Vga::kHeight; }
 
@@ -21,10 +25,14 @@ constexpr int kBlockHeaderBytes = 4;  // width and height, 16 bits each
 
 }  // namespace
 
-void SetGraphicsMode() { Adapter().SetMode(DisplayMode::kGraphics640x350); }
+void SetGraphicsMode() {
+  Adapter().SetMode(DisplayMode::kGraphics640x350);
+  ForgetScreenFile();
+}
 
 void SetTextMode() {
   Adapter().SetMode(DisplayMode::kText80x25);
+  ForgetScreenFile();
   Machine& m = TheMachine();
   for (uint32_t cell = 0; cell < 80 * 25; ++cell) {
     m.Poke(0xB8000 + cell * 2, ' ');
@@ -33,6 +41,7 @@ void SetTextMode() {
 }
 
 void ClearScreen() {
+  ForgetScreenFile();
   Vga& vga = Adapter();
   if (vga.mode() == DisplayMode::kText80x25) {
     Machine& m = TheMachine();

@@ -1,4 +1,4 @@
-#include "frontend/frame_painter.h"
+#include "frontend/window/frame_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/frame_changes.h"
+#include "frontend/window/frame_changes.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/frame_scaler.h"
+#include "frontend/window/frame_scaler.h"
 
 #include <gtest/gtest.h>
 

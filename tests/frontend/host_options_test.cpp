@@ -28,7 +28,8 @@ TEST(HostOptionsTest, OtherWordsAreTheCommandTailJoinedWithSingleBlanks) {
 TEST(HostOptionsTest, HostFilesBecomeTheirDosPaths) {
   const fs::path tree =
       fs::temp_directory_path() / ("scrview-host-files-" + std::to_string(getpid()));
-  for (const char* name : {"My picture.scr", "pics/žluťoučký.scr", "pics/x.scr", "top.scr"}) {
+  for (const char* name :
+       {"My picture.scr", "pics/žluťoučký.scr", "pics/x.scr", "top.scr", "\u20AC.scr"}) {
     fs::create_directories((tree / name).parent_path());
     std::ofstream(tree / name).put('x');
   }
@@ -44,6 +45,8 @@ TEST(HostOptionsTest, HostFilesBecomeTheirDosPaths) {
       {{c, (tree / "My picture.scr").string()}, "MYPICT~1.SCR"},  // in the current directory
       {{c, "pics/žluťoučký.scr"}, "PICS\\\x92LU\x86OU~1.SCR"},
       {{c, "./pics/../pics/x.scr"}, "PICS\\X.SCR"},
+      {{c, "/ns", "pics/x.scr", "obr\u00E1zek"}, "/ns PICS\\X.SCR obr\xA0zek"},
+      {{c, "\u20AC.scr"}, "_~1.SCR"},  // a character the code page lacks: the alias has none
       {{"--drive=D=" + (tree / "pics").string(), c, "pics/x.scr"}, "D:\\X.SCR"},
       {{"--drive=C=" + (tree / "drive").string(), "top.scr"}, "top.scr"},  // on no drive
       {{c, "missing.scr"}, "missing.scr"},

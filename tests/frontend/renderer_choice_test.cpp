@@ -1,4 +1,4 @@
-#include "frontend/renderer_choice.h"
+#include "frontend/window/renderer_choice.h"
 
 #include <gtest/gtest.h>
 

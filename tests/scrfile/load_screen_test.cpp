@@ -1,6 +1,11 @@
 // Loading SCR files of every length onto the emulated screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -131,6 +136,29 @@ TEST_F(LoadScreenTest, TrailingBlanksOfTheNameAreNotPartOfIt) {
   std::string header;
   scrfile::LoadScreen("PIC1.SCR    ", header);
   EXPECT_EQ(header, CountingHeader());
+}
+
+// The host learns which of its files the screen shows, by the host's own
+// spelling of the path, and that none does once the screen is wiped.
+TEST_F(LoadScreenTest, TheHostIsToldTheHostFileOnTheScreen) {
+  WriteHostFile("A.SCR", MakeScrFile(CountingHeader()));
+  WriteHostFile("sub/b.scr", MakeScrFile(CountingHeader()));
+  const std::string root = std::filesystem::weakly_canonical(root_).string();
+  const std::optional<std::string> none;
+  std::string header;
+  scrfile::LoadScreen("A.SCR", header);
+  scrfile::LoadScreen("a.scr", header);  // the same file: nothing new to tell
+  scrfile::LoadScreen("SUB\\B.SCR", header);
+  platform::ClearScreen();
+  EXPECT_THROW(scrfile::LoadScreen("NOPE.SCR", header), platform::RuntimeError);
+  scrfile::LoadScreen("A.SCR", header);
+  platform::SetGraphicsMode();
+  platform::SetTextMode();  // no file's picture still
+  scrfile::LoadScreen("A.SCR", header);
+  platform::SetTextMode();
+  EXPECT_EQ(host_.screen_files(), (std::vector<std::optional<std::string>>{
+                                      root + "/A.SCR", root + "/sub/b.scr", none, root + "/A.SCR",
+                                      none, root + "/A.SCR", none}));
 }
 
 }  // namespace

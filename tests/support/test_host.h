@@ -1,12 +1,15 @@
 #pragma once
 // The smallest host a test needs: a virtual clock that moves 1 ms at every
 // keyboard poll and clock read, keys typed one at a time whenever the
-// keyboard ring is empty, and a count of the tones sounded.
+// keyboard ring is empty, a count of the tones sounded and a record of the
+// host files the screen was said to show.
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -30,6 +33,9 @@ class TestHost : public platform::Host {
   int64_t TimeOfDayMs() override { return now_ms_ % 86400000; }
   void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
   void Tone(int, int) override { ++tones_; }
+  void SetScreenFile(const std::optional<std::string>& host_path) override {
+    screen_files_.push_back(host_path);
+  }
 
   // Queues a key (character, scan code) to be typed at an empty-ring poll.
   void QueueKey(uint8_t character, uint8_t scan = 0) { keys_.emplace_back(character, scan); }
@@ -47,11 +53,14 @@ class TestHost : public platform::Host {
   int64_t now_ms() const { return now_ms_; }
   void Advance(int64_t ms) { now_ms_ += ms; }
   bool keys_left() const { return !keys_.empty(); }
+  // Every host file the machine said the screen shows, in order.
+  const std::vector<std::optional<std::string>>& screen_files() const { return screen_files_; }
 
  private:
   int64_t now_ms_;
   std::deque<std::pair<uint8_t, uint8_t>> keys_;
   int tones_ = 0;
+  std::vector<std::optional<std::string>> screen_files_;
   int64_t idle_polls_ = 0;
   Typing typing_ = Typing::kEveryEmptyPoll;
   bool previous_poll_took_key_ = false;

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/frame_painter.h"
-#include "frontend/sdl_quit_signals.h"
-#include "frontend/sdl_tone.h"
+#include "frontend/window/frame_painter.h"
+#include "frontend/window/sdl_quit_signals.h"
+#include "frontend/window/sdl_tone.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
 #include "platform/video/frame.h"
@@ -35,7 +35,7 @@ class SdlHost : public platform::Host {
   int64_t TimeOfDayMs() override;
   void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
   void Tone(int frequency_hz, int duration_ms) override;
-  // The title becomes "PROGRAM – NAME", or the program's name alone.
+  // The title becomes "PROGRAM – NAME", or the program's name alone (WindowTitle).
   void SetTitle(const std::string& name) override;
 
   // The name of the SDL renderer in use ("opengl", ...), or "software" where

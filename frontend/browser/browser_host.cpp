@@ -1,10 +1,11 @@
-#include "frontend/browser_host.h"
+#include "frontend/browser/browser_host.h"
 
 #include <emscripten.h>
 
 #include <memory>
 
-#include "frontend/window_module.h"
+#include "frontend/open_window.h"
+#include "frontend/window_title.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -31,6 +32,13 @@ EM_JS(void, scrview_tone, (int frequency_hz, int duration_ms), {
 EM_JS(void, scrview_set_title, (const char* title), {
   const host = Module["scrviewHost"];
   if (host) host.title(UTF8ToString(title));
+});
+
+// The host file that the screen shows, for the page's Module.onScreenFile:
+// its absolute path in the module's file system, or null for none.
+EM_JS(void, scrview_screen_file, (const char* path), {
+  const hook = Module["onScreenFile"];
+  if (hook) hook(path ? UTF8ToString(path) : null);
 });
 
 // Gives the browser its turn: at most `ms` milliseconds, less when a key
@@ -134,14 +142,17 @@ void BrowserHost::Tone(int frequency_hz, int duration_ms) {
 }
 
 void BrowserHost::SetTitle(const std::string& name) {
-  const std::string title =
-      name.empty() ? options_.program_name : options_.program_name + " \u2013 " + name;
+  const std::string title = WindowTitle(options_.program_name, name);
   if (title == title_) return;
   title_ = title;
   scrview_set_title(title.c_str());
 }
 
-// In the browser build the window is the page.
+void BrowserHost::SetScreenFile(const std::optional<std::string>& host_path) {
+  scrview_screen_file(host_path ? host_path->c_str() : nullptr);
+}
+
+// OpenWindowHost of the browser build (open_window.h): the page is the window.
 std::unique_ptr<platform::Host> OpenWindowHost(const WindowOptions& options) {
   return std::make_unique<BrowserHost>(options);
 }

@@ -1,4 +1,4 @@
-#include "frontend/sdl_key_map.h"
+#include "frontend/window/sdl_key_map.h"
 
 #include <array>
 

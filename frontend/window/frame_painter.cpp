@@ -1,4 +1,4 @@
-#include "frontend/frame_painter.h"
+#include "frontend/window/frame_painter.h"
 
 #include <algorithm>
 #include <cstddef>

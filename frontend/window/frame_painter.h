@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/frame_changes.h"
-#include "frontend/frame_scaler.h"
+#include "frontend/window/frame_changes.h"
+#include "frontend/window/frame_scaler.h"
 #include "platform/video/frame.h"
 
 namespace frontend {

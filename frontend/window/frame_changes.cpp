@@ -1,4 +1,4 @@
-#include "frontend/frame_changes.h"
+#include "frontend/window/frame_changes.h"
 
 #include <algorithm>
 #include <cstddef>

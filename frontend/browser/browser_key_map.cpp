@@ -1,4 +1,4 @@
-#include "frontend/browser_key_map.h"
+#include "frontend/browser/browser_key_map.h"
 
 #include <array>
 #include <optional>

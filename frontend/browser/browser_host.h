@@ -6,11 +6,12 @@
 // every 16 ms of busy work, so the page stays responsive.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/bios_keys.h"
-#include "frontend/browser_pacing.h"
+#include "frontend/browser/browser_pacing.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
 #include "platform/video/frame.h"
@@ -25,6 +26,9 @@ class BrowserHost : public platform::Host {
   void Service(platform::Machine& machine, platform::PollKind kind, bool idle) override;
   void Tone(int frequency_hz, int duration_ms) override;
   void SetTitle(const std::string& name) override;
+  // Told to the page through Module.onScreenFile(path), when it has one: a
+  // run starts with none, and only changes are told.
+  void SetScreenFile(const std::optional<std::string>& host_path) override;
 
   // Keys from the page, typed into the ring at the next poll.
   static void QueueKeys(const std::vector<BiosKey>& keys);

@@ -1,4 +1,4 @@
-#include "frontend/sdl_host.h"
+#include "frontend/window/sdl_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/renderer_choice.h"
-#include "frontend/sdl_environment.h"
-#include "frontend/sdl_key_map.h"
+#include "frontend/window/renderer_choice.h"
+#include "frontend/window/sdl_environment.h"
+#include "frontend/window/sdl_key_map.h"
+#include "frontend/window_title.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -160,8 +161,7 @@ int64_t SdlHost::TimeOfDayMs() {
 }
 
 void SdlHost::SetTitle(const std::string& name) {
-  const std::string title =
-      name.empty() ? options_.program_name : options_.program_name + " \u2013 " + name;
+  const std::string title = WindowTitle(options_.program_name, name);
   if (title == title_) return;
   title_ = title;
   // The X11 video driver turns the title into the legacy title through the C

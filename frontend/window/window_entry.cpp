@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "frontend/sdl_host.h"
+#include "frontend/window/sdl_host.h"
 #include "frontend/window_module.h"
 
 extern "C" __attribute__((visibility("default"))) platform::Host* scrview_open_window(

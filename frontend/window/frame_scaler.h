@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/frame_changes.h"
+#include "frontend/window/frame_changes.h"
 #include "platform/video/frame.h"
 
 namespace frontend {

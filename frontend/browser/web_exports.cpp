@@ -12,8 +12,8 @@
 #include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
-#include "frontend/browser_host.h"
-#include "frontend/browser_key_map.h"
+#include "frontend/browser/browser_host.h"
+#include "frontend/browser/browser_key_map.h"
 
 namespace {
 

@@ -1,0 +1,52 @@
+#include "platform/dos/host_command_line.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/dos/dos_drives.h"
+#include "platform/kamenicky.h"
+
+namespace platform::dos {
+namespace {
+
+// Appends host text in the code page; false, with the character, where the
+// code page lacks one (malformed UTF-8 gives U+FFFD, which it lacks too).
+bool AppendInCodePage(std::string& tail, const std::string& word, char32_t& unmapped) {
+  for (char32_t ch : DecodeUtf8(word)) {
+    const int code = ch == U'\uFFFD' ? -1 : UnicodeToKamenicky(ch);
+    if (code < 0) {
+      unmapped = ch;
+      return false;
+    }
+    tail.push_back(static_cast<char>(code));
+  }
+  return true;
+}
+
+}  // namespace
+
+HostCommandTail CommandTailOfHostWords(const MachineConfig& config,
+                                       const std::vector<std::string>& words) {
+  HostCommandTail result;
+  std::optional<Drives> drives;  // set up for the first word that names a file
+  for (const std::string& word : words) {
+    if (!result.tail.empty()) result.tail.push_back(' ');
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(word, ec)) {
+      if (!drives) drives.emplace(config);
+      if (const auto dos_path = DosPathOfHostFile(*drives, word)) {
+        result.tail += *dos_path;
+        continue;
+      }
+    }
+    if (!AppendInCodePage(result.tail, word, result.unmapped)) {
+      result.fault = TailFault::kNotInCodePage;
+      return result;
+    }
+  }
+  if (result.tail.size() > kMaxCommandTailBytes) result.fault = TailFault::kTooLong;
+  return result;
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,33 @@
+#pragma once
+// The DOS command tail of a command line given on the host: its words joined
+// with single blanks, each word that names an existing host file as that
+// file's DOS path on the machine's drives, every other word in the code page.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform::dos {
+
+// The DOS command line holds 127 bytes with its closing CR.
+inline constexpr size_t kMaxCommandTailBytes = 126;
+
+enum class TailFault {
+  kNone,
+  kNotInCodePage,  // a character that the code page lacks, in a word that names no DOS file
+  kTooLong,        // more than kMaxCommandTailBytes
+};
+
+struct HostCommandTail {
+  std::string tail;  // in the code page; complete only without a fault
+  TailFault fault = TailFault::kNone;
+  char32_t unmapped = 0;  // the first character the code page lacks (kNotInCodePage)
+};
+
+// `words` are host text (UTF-8); `config` gives the drives and the host
+// working directory as the machine will have them.
+HostCommandTail CommandTailOfHostWords(const MachineConfig& config,
+                                       const std::vector<std::string>& words);
+
+}  // namespace platform::dos
