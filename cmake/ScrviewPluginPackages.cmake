@@ -52,3 +52,6 @@ endforeach()
 string(REGEX REPLACE "^, " "" CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}")
 unset(_scrview_plugin)
+
+# The Python module's package, python3-scrview, when the module is built.
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewPythonPackage.cmake)

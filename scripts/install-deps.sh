@@ -23,6 +23,9 @@ if ! $run_only; then
   # gdk-pixbuf-thumbnailer, and eog and a Qt viewer on the virtual X screen,
   # which imagemagick photographs.
   packages+=(libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin qtbase5-dev eog imagemagick)
+  # The Python module and its Pillow plugin: Python's headers, pybind11, and
+  # Pillow for the plugin's tests.
+  packages+=(python3-dev python3-pybind11 python3-pil)
   # The console font that tools/fontgen makes the fonts from, and python3 that
   # runs it: a test checks that the committed fonts are what it makes.
   packages+=(xfonts-terminus python3)
