@@ -103,4 +103,18 @@ for row in "${rows[@]}"; do
   done < <(lintian "$plugin_deb" 2>&1)
 done
 grep -qE "libqt5|libgdk-pixbuf" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
+
+# The Python module's package, made where Python's development files and
+# pybind11 are installed, has checks of its own.
+python_deb=$(dirname "$deb")/python3-scrview_${version}_$arch.deb
+python_tools=true
+for tool_package in python3-dev python3-pybind11; do
+  dpkg-query -W -f='${Status}' "$tool_package" 2>/dev/null | grep -q 'install ok installed' || python_tools=false
+done
+if [ -f "$python_deb" ]; then
+  bash "$top/tests/plugins/python/check_python_deb.sh" "$python_deb" "$deb" "$work/python3-scrview" \
+    "$top/samples" || fail "python3-scrview: the checks above failed"
+elif $python_tools; then
+  fail "no package ${python_deb##*/}"
+fi
 finish
