@@ -107,6 +107,10 @@ PYBIND11_MODULE(_scrview, m) {
       "SCR pictures: one screen of the EGA 640 x 350, 16-colour mode, a 16-byte palette and "
       "four bit planes (112016 bytes). Read, write and convert them as scrconv does.";
   m.attr("__version__") = SCRVIEW_VERSION;
+  // Each docstring starts with its signature in Python's terms: bytes for
+  // any bytes-like argument or sequence of ints.
+  py::options signatures;
+  signatures.disable_function_signatures();
   m.attr("WIDTH") = convert::kScrWidth;
   m.attr("HEIGHT") = convert::kScrHeight;
   m.attr("FILE_BYTES") = scrview_python::ScrFileBytes();
@@ -143,9 +147,11 @@ PYBIND11_MODULE(_scrview, m) {
                     "The attribute (0-15) of each of the 640 x 350 pixels, row after row, as "
                     "bytes.")
       .def_property_readonly(
-          "width", [](const PythonPicture&) { return convert::kScrWidth; }, "640.")
+          "width", [](const PythonPicture&) { return convert::kScrWidth; },
+          "The width in pixels, 640.")
       .def_property_readonly(
-          "height", [](const PythonPicture&) { return convert::kScrHeight; }, "350.")
+          "height", [](const PythonPicture&) { return convert::kScrHeight; },
+          "The height in pixels, 350.")
       .def_readonly("file_bytes", &PythonPicture::file_bytes,
                     "The size of the bytes it was decoded from (112016 when converted).")
       .def_readonly("header_complete", &PythonPicture::header_complete,
@@ -179,6 +185,7 @@ PYBIND11_MODULE(_scrview, m) {
         return picture;
       },
       py::arg("data"), py::kw_only(), py::arg("warn") = true,
+      "decode(data: bytes, *, warn: bool = True) -> Picture\n\n"
       "The picture that the viewer shows for the bytes of an SCR file.\n\n"
       "A short file gives the picture with its blanks, complete False and, unless warn is\n"
       "False, a ShortFileWarning. A palette byte above 63 raises ScrError.");
@@ -189,6 +196,7 @@ PYBIND11_MODULE(_scrview, m) {
         return ToBytes(scrview_python::Encode(colours.view(), pixels.view()));
       },
       py::arg("palette"), py::arg("attributes"),
+      "encode(palette: bytes, attributes: bytes) -> bytes\n\n"
       "The 112016 bytes of the SCR file of 16 EGA colours (0-63, attribute order) and\n"
       "640 x 350 attributes (0-15, row after row). Raises ValueError for others.");
   m.def(
@@ -201,6 +209,8 @@ PYBIND11_MODULE(_scrview, m) {
       },
       py::arg("rgb"), py::arg("width"), py::arg("height"), py::kw_only(),
       py::arg("palette") = "best", py::arg("dither") = "fs",
+      "from_image(rgb: bytes, width: int, height: int, *, palette: str = 'best', "
+      "dither: str = 'fs') -> Picture\n\n"
       "An image of 3 bytes (R, G, B) a pixel, row after row, as an SCR picture, as scrconv\n"
       "converts it: kept exactly when it is 640 x 350 in at most 16 EGA colours, else\n"
       "fitted into the 4:3 screen, given a palette (palette: 'best' or 'default') and\n"
@@ -217,6 +227,8 @@ PYBIND11_MODULE(_scrview, m) {
       },
       py::arg("indices"), py::arg("colours"), py::arg("width"), py::arg("height"), py::kw_only(),
       py::arg("palette") = "best", py::arg("dither") = "fs",
+      "from_indexed(indices: bytes, colours: bytes, width: int, height: int, *, "
+      "palette: str = 'best', dither: str = 'fs') -> Picture\n\n"
       "An image of one index a pixel into colours (3 bytes, R, G, B, for each of up to 256)\n"
       "as an SCR picture: kept exactly, its indices the attributes, when it is 640 x 350 and\n"
       "its colours are at most 16 EGA colours; else converted as from_image does.");
@@ -232,6 +244,7 @@ PYBIND11_MODULE(_scrview, m) {
         return ToBytes(rgb);
       },
       py::arg("palette"), py::arg("attributes"), py::arg("scale") = 1,
+      "four_thirds(palette: bytes, attributes: bytes, scale: int = 1) -> bytes\n\n"
       "The picture as a 4:3 monitor shows it, as scrconv --aspect writes it: 640n x 480n\n"
       "pixels (n the scale, 1-8) of 3 bytes (R, G, B), row after row, the rows stretched in\n"
       "linear light.");
@@ -241,7 +254,9 @@ PYBIND11_MODULE(_scrview, m) {
         const ByteArgument colours(palette, "palette");
         return ToBytes(scrview_python::PaletteRgb(colours.view()));
       },
-      py::arg("palette"), "The 48 bytes (R, G, B) of 16 EGA colours, as the adapter shows them.");
+      py::arg("palette"),
+      "palette_rgb(palette: bytes) -> bytes\n\n"
+      "The 48 bytes (R, G, B) of 16 EGA colours, as the adapter shows them.");
   m.def(
       "is_scr",
       [](const py::handle& head, const std::filesystem::path& name) {
@@ -249,6 +264,7 @@ PYBIND11_MODULE(_scrview, m) {
         return scrview_python::IsScrFile(bytes.view(), name);
       },
       py::arg("head"), py::arg("name") = std::filesystem::path(),
+      "is_scr(head: bytes, name: str | os.PathLike = '') -> bool\n\n"
       "Whether a file is an SCR picture, by the rule of scrconv's thumbnails and of the\n"
       "MIME type: its name (a str or path) ends in .scr, in any case, or its content says\n"
       "so. head is the file's bytes, all of them or the first FILE_BYTES + 1.");
