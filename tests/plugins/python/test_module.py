@@ -2,6 +2,7 @@
 the 4:3 view give scrconv's bytes, short and damaged files and refused
 images scrconv's reasons; and the rule that tells an SCR file."""
 
+import ast
 import io
 import pathlib
 import re
@@ -238,6 +239,35 @@ class RuleTest(unittest.TestCase):
         for what, data, name, expected in rows:
             with self.subTest(file=what, name=str(name)):
                 self.assertIs(scrview.is_scr(data[: scrview.FILE_BYTES + 1], name), expected)
+
+
+class TypeHintsTest(unittest.TestCase):
+    def test_the_type_hints_have_every_call_as_its_help_gives_it(self) -> None:
+        stub_path = pathlib.Path(scrview.__file__).parent / "_scrview.pyi"
+        stub = {node.name: node for node in ast.parse(stub_path.read_text()).body if hasattr(node, "name")}
+        stub.update(
+            (node.target.id, node) for node in ast.parse(stub_path.read_text()).body if isinstance(node, ast.AnnAssign)
+        )
+        self.assertEqual(set(scrview.__all__) - set(stub), set())
+        for name in scrview.__all__:
+            call = getattr(scrview, name)
+            if not callable(call) or isinstance(call, type):
+                continue
+            with self.subTest(call=name):
+                signature = call.__doc__.splitlines()[0]
+                helped = ast.parse(f"def {signature}: ...").body[0]
+                self.assertEqual(parameters(stub[name]), parameters(helped))
+                self.assertEqual(ast.unparse(stub[name].returns), ast.unparse(helped.returns))
+
+
+def parameters(function: ast.FunctionDef) -> List[str]:
+    """Each parameter's name, whether it is keyword-only and whether it has a default."""
+    arguments = function.args
+    plain = [(a.arg, False) for a in arguments.args]
+    defaulted = [False] * (len(plain) - len(arguments.defaults)) + [True] * len(arguments.defaults)
+    keyword = [(a.arg, True) for a in arguments.kwonlyargs]
+    keyword_defaults = [d is not None for d in arguments.kw_defaults]
+    return [f"{n} keyword={k} default={d}" for (n, k), d in zip(plain + keyword, defaulted + keyword_defaults)]
 
 
 if __name__ == "__main__":
