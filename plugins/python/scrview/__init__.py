@@ -30,6 +30,7 @@ from ._scrview import (
 )
 
 __all__ = [
+    "__version__",
     "FILE_BYTES",
     "HEIGHT",
     "WIDTH",

@@ -26,14 +26,16 @@ def png(data: bytes) -> Image.Image:
 
 def info_colours(lines: List[str]) -> List[int]:
     """The EGA colour of each attribute in scrconv --info's lines."""
-    return [int(m.group(1)) for m in map(re.compile(r"attribute +\d+: EGA +(\d+)").search, lines) if m]
+    found = map(re.compile(r"attribute +\d+: EGA +(\d+)").search, lines)
+    return [int(match.group(1)) for match in found if match]
 
 
 def png_header(width: int, height: int) -> bytes:
     """A PNG file that claims an RGB image of this size and holds none."""
 
     def chunk(kind: bytes, data: bytes) -> bytes:
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        crc = zlib.crc32(kind + data)
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IEND", b"")
@@ -47,7 +49,9 @@ class DecodeTest(ScratchTest):
                 image = png(self.scrconv_output("out.png", sample(name)))
                 self.assertEqual((image.mode, image.size), ("P", (640, 350)))
                 self.assertEqual(picture.attributes, image.tobytes())
-                self.assertEqual(scrview.palette_rgb(picture.palette), bytes(image.getpalette()[:48]))
+                self.assertEqual(
+                    scrview.palette_rgb(picture.palette), bytes(image.getpalette()[:48])
+                )
                 _, out, _ = self.scrconv_run("--info", sample(name))
                 self.assertEqual(list(picture.palette), info_colours(out))
                 self.assertEqual((picture.complete, picture.header_complete), (True, True))
@@ -75,7 +79,9 @@ class DecodeTest(ScratchTest):
                 with self.assertWarns(scrview.ShortFileWarning) as caught:
                     picture = scrview.decode(data)
                 self.assertEqual(caught.filename, __file__)
-                self.assertEqual((picture.complete, picture.header_complete), (False, header_complete))
+                self.assertEqual(
+                    (picture.complete, picture.header_complete), (False, header_complete)
+                )
                 self.assertEqual(picture.file_bytes, len(data))
                 self.assertEqual(str(caught.warning), picture.warning)
                 status, _, messages = self.scrconv_run(path, self.path("out.png"))
@@ -83,7 +89,9 @@ class DecodeTest(ScratchTest):
                 self.assertEqual(messages, [f"scrconv: {path}: warning: {picture.warning}"])
                 image = png(read(self.path("out.png")))
                 self.assertEqual(picture.attributes, image.tobytes())
-                self.assertEqual(scrview.palette_rgb(picture.palette), bytes(image.getpalette()[:48]))
+                self.assertEqual(
+                    scrview.palette_rgb(picture.palette), bytes(image.getpalette()[:48])
+                )
 
     def test_a_short_file_warns_only_when_asked_to(self) -> None:
         with warnings.catch_warnings(record=True) as caught:
@@ -117,7 +125,9 @@ class ConvertTest(ScratchTest):
         for name, dither, palette in rows:
             with self.subTest(image=name, dither=dither, palette=palette):
                 image = Image.open(fixture(name)).convert("RGB")
-                picture = scrview.from_image(image.tobytes(), *image.size, palette=palette, dither=dither)
+                picture = scrview.from_image(
+                    image.tobytes(), *image.size, palette=palette, dither=dither
+                )
                 expected = self.scrconv_output(
                     "out.SCR", "--dither", dither, "--palette", palette, fixture(name)
                 )
@@ -129,7 +139,8 @@ class ConvertTest(ScratchTest):
             with self.subTest(sample=name):
                 data = read(sample(name))
                 indexed = png(self.scrconv_output("indexed.png", sample(name)))
-                picture = scrview.from_indexed(indexed.tobytes(), bytes(indexed.getpalette()), 640, 350)
+                colours = bytes(indexed.getpalette())
+                picture = scrview.from_indexed(indexed.tobytes(), colours, 640, 350)
                 self.assertEqual(scrview.encode(picture.palette, picture.attributes), data)
                 self.assertEqual(self.scrconv_output("back.SCR", self.path("indexed.png")), data)
                 # In RGB the colours go to their default attributes, as scrconv puts them.
@@ -244,10 +255,12 @@ class RuleTest(unittest.TestCase):
 class TypeHintsTest(unittest.TestCase):
     def test_the_type_hints_have_every_call_as_its_help_gives_it(self) -> None:
         stub_path = pathlib.Path(scrview.__file__).parent / "_scrview.pyi"
-        stub = {node.name: node for node in ast.parse(stub_path.read_text()).body if hasattr(node, "name")}
-        stub.update(
-            (node.target.id, node) for node in ast.parse(stub_path.read_text()).body if isinstance(node, ast.AnnAssign)
-        )
+        stub = {}
+        for node in ast.parse(stub_path.read_text()).body:
+            if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+                stub[node.name] = node
+            elif isinstance(node, ast.AnnAssign) and isinstance(node.target, ast.Name):
+                stub[node.target.id] = node
         self.assertEqual(set(scrview.__all__) - set(stub), set())
         for name in scrview.__all__:
             call = getattr(scrview, name)
@@ -267,7 +280,8 @@ def parameters(function: ast.FunctionDef) -> List[str]:
     defaulted = [False] * (len(plain) - len(arguments.defaults)) + [True] * len(arguments.defaults)
     keyword = [(a.arg, True) for a in arguments.kwonlyargs]
     keyword_defaults = [d is not None for d in arguments.kw_defaults]
-    return [f"{n} keyword={k} default={d}" for (n, k), d in zip(plain + keyword, defaulted + keyword_defaults)]
+    described = zip(plain + keyword, defaulted + keyword_defaults)
+    return [f"{name} keyword={kw} default={default}" for (name, kw), default in described]
 
 
 if __name__ == "__main__":

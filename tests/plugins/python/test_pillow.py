@@ -28,13 +28,18 @@ class OpenTest(ScratchTest):
         for name in SAMPLE_NAMES:
             with self.subTest(sample=name):
                 with Image.open(sample(name)) as image:
-                    self.assertEqual((image.format, image.mode, image.size), ("SCR", "P", (640, 350)))
-                    expected = loaded(Image.open(io.BytesIO(self.scrconv_output("out.png", sample(name)))))
+                    self.assertEqual(
+                        (image.format, image.mode, image.size), ("SCR", "P", (640, 350))
+                    )
+                    png = self.scrconv_output("out.png", sample(name))
+                    expected = loaded(Image.open(io.BytesIO(png)))
                     self.assertEqual(image.getpalette(), expected.getpalette()[:48])
                     self.assertEqual(image.tobytes(), expected.tobytes())
                     self.assertTrue(image.info["complete"])
                     picture = scrview.decode(read(sample(name)))
-                    self.assertEqual(bytes(image.getpalette()), scrview.palette_rgb(picture.palette))
+                    self.assertEqual(
+                        bytes(image.getpalette()), scrview.palette_rgb(picture.palette)
+                    )
 
     def test_a_picture_is_known_by_its_content_whatever_its_name(self) -> None:
         data = read(sample("ADWAITA.SCR"))
@@ -42,7 +47,11 @@ class OpenTest(ScratchTest):
         pathlib.Path(path).write_bytes(data)
         expected = scrview.decode(data).attributes
         with open(path, "rb") as file:
-            rows = [("a file named .bin", path), ("bytes", io.BytesIO(data)), ("an open file", file)]
+            rows = [
+                ("a file named .bin", path),
+                ("bytes", io.BytesIO(data)),
+                ("an open file", file),
+            ]
             for what, source in rows:
                 with self.subTest(source=what), Image.open(source) as image:
                     self.assertEqual(image.format, "SCR")
@@ -60,9 +69,12 @@ class OpenTest(ScratchTest):
         # Also when Pillow had loaded its own formats before the plugin.
         path = self.path("tga-like.bin")
         pathlib.Path(path).write_bytes(data)
-        code = "from PIL import Image; Image.init(); import scrview.pillow; print(Image.open(sys.argv[1]).format)"
+        code = (
+            "import sys; from PIL import Image; Image.init(); import scrview.pillow; "
+            "print(Image.open(sys.argv[1]).format)"
+        )
         run = subprocess.run(
-            [sys.executable, "-c", "import sys; " + code, path], capture_output=True, text=True, check=False
+            [sys.executable, "-c", code, path], capture_output=True, text=True, check=False
         )
         self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "SCR\n", ""))
 
@@ -90,7 +102,8 @@ class DamagedTest(ScratchTest):
                     pathlib.Path(path).write_bytes(data)
                 else:
                     shutil.copy(source, path)
-                status, _, messages = self.scrconv_run("--thumbnail", "16", path, self.path("out.png"))
+                thumbnail = self.path("out.png")
+                status, _, messages = self.scrconv_run("--thumbnail", "16", path, thumbnail)
                 self.assertEqual(status, 1)
                 with self.assertRaises(UnidentifiedImageError) as raised:
                     Image.open(path)
