@@ -74,4 +74,6 @@ set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}"
 unset(_scrview_plugin)
 
 include(${CMAKE_CURRENT_LIST_DIR}/ScrviewGimpPackage.cmake)
+# The Python module's package, python3-scrview, when the module is built.
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewPythonPackage.cmake)
 unset(_scrview_plugin_packages)

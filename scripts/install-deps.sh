@@ -28,6 +28,9 @@ if ! $run_only; then
   packages+=(libgimp2.0-dev gimp)
   # KDE's thumbnails: the KIO thumbnail plugin builds on KF5's KIO.
   packages+=(libkf5kio-dev)
+  # The Python module and its Pillow plugin: Python's headers, pybind11, and
+  # Pillow for the plugin's tests.
+  packages+=(python3-dev python3-pybind11 python3-pil)
   # The console font that tools/fontgen makes the fonts from, and python3 that
   # runs it: a test checks that the committed fonts are what it makes.
   packages+=(xfonts-terminus python3)

@@ -125,4 +125,18 @@ if [ -d "$work/scrview-gimp-plugin" ] && command -v gimp >/dev/null; then
   cmp -s "$work/card.scr" "$top/samples/TESTCARD.SCR" ||
     fail "GIMP does not open and export a picture with the packaged plug-in: $(cat "$work/gimp.log")"
 fi
+
+# The Python module's package, made where Python's development files and
+# pybind11 are installed, has checks of its own.
+python_deb=$(dirname "$deb")/python3-scrview_${version}_$arch.deb
+python_tools=true
+for tool_package in python3-dev python3-pybind11; do
+  dpkg-query -W -f='${Status}' "$tool_package" 2>/dev/null | grep -q 'install ok installed' || python_tools=false
+done
+if [ -f "$python_deb" ]; then
+  bash "$top/tests/plugins/python/check_python_deb.sh" "$python_deb" "$deb" "$work/python3-scrview" \
+    "$top/samples" || fail "python3-scrview: the checks above failed"
+elif $python_tools; then
+  fail "no package ${python_deb##*/}"
+fi
 finish

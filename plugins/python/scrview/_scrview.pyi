@@ -1,0 +1,56 @@
+# Type hints of the extension scrview._scrview; scrview re-exports them.
+import os
+from typing import Literal, Sequence, Union
+
+Bytes = Union[bytes, bytearray, memoryview, Sequence[int]]
+PaletteChoice = Literal["best", "default"]
+Dither = Literal["fs", "ordered", "none"]
+
+__version__: str
+WIDTH: int
+HEIGHT: int
+FILE_BYTES: int
+
+class ScrError(ValueError): ...
+class ShortFileWarning(UserWarning): ...
+
+class Picture:
+    @property
+    def palette(self) -> bytes: ...
+    @property
+    def attributes(self) -> bytes: ...
+    @property
+    def width(self) -> int: ...
+    @property
+    def height(self) -> int: ...
+    @property
+    def file_bytes(self) -> int: ...
+    @property
+    def header_complete(self) -> bool: ...
+    @property
+    def complete(self) -> bool: ...
+    @property
+    def warning(self) -> str: ...
+
+def decode(data: Bytes, *, warn: bool = True) -> Picture: ...
+def encode(palette: Bytes, attributes: Bytes) -> bytes: ...
+def from_image(
+    rgb: Bytes,
+    width: int,
+    height: int,
+    *,
+    palette: PaletteChoice = "best",
+    dither: Dither = "fs",
+) -> Picture: ...
+def from_indexed(
+    indices: Bytes,
+    colours: Bytes,
+    width: int,
+    height: int,
+    *,
+    palette: PaletteChoice = "best",
+    dither: Dither = "fs",
+) -> Picture: ...
+def four_thirds(palette: Bytes, attributes: Bytes, scale: int = 1) -> bytes: ...
+def palette_rgb(palette: Bytes) -> bytes: ...
+def is_scr(head: Bytes, name: Union[str, os.PathLike[str]] = ...) -> bool: ...

@@ -1,0 +1,53 @@
+"""What the tests of the Python module compare with: scrconv's outputs for
+the samples and fixtures, whose paths CTest gives in the environment."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+from typing import List, Tuple
+
+SAMPLES = os.environ["SCRVIEW_SAMPLES"]
+FIXTURES = os.environ["SCRVIEW_FIXTURES"]
+SCRCONV = os.environ["SCRVIEW_SCRCONV"]
+SAMPLE_NAMES = sorted(name for name in os.listdir(SAMPLES) if name.endswith(".SCR"))
+
+
+def sample(name: str) -> str:
+    return os.path.join(SAMPLES, name)
+
+
+def fixture(name: str) -> str:
+    return os.path.join(FIXTURES, name)
+
+
+def read(path: str) -> bytes:
+    with open(path, "rb") as file:
+        return file.read()
+
+
+class ScratchTest(unittest.TestCase):
+    """A test with a scratch directory of its own."""
+
+    def setUp(self) -> None:
+        self._scratch = tempfile.TemporaryDirectory()
+        self.scratch = self._scratch.name
+
+    def tearDown(self) -> None:
+        self._scratch.cleanup()
+
+    def path(self, name: str) -> str:
+        return os.path.join(self.scratch, name)
+
+    def scrconv_run(self, *args: str) -> Tuple[int, List[str], List[str]]:
+        """scrconv's exit status, its output and its messages, by line."""
+        run = subprocess.run([SCRCONV, *args], capture_output=True, text=True, check=False)
+        return run.returncode, run.stdout.splitlines(), run.stderr.splitlines()
+
+    def scrconv_output(self, name: str, *args: str) -> bytes:
+        """The bytes of the file NAME in the scratch directory that
+        scrconv ARGS... NAME writes."""
+        out = self.path(name)
+        status, _, messages = self.scrconv_run(*args, out)
+        self.assertEqual(status, 0, f"scrconv {' '.join(args)}: {messages}")
+        return read(out)
