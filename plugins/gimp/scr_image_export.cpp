@@ -9,6 +9,7 @@
 #include "convert/file_io.h"
 #include "convert/image_limits.h"
 #include "convert/scr_codec.h"
+#include "ega/screen.h"
 
 namespace scr_gimp {
 namespace {
@@ -27,8 +28,8 @@ uint32_t OverBlack(const uint8_t* rgba) {
 // of at most 16 entries, which an SCR picture keeps; left empty otherwise.
 void ReadIndices(gint32 image, gint32 drawable, GeglBuffer* buffer, convert::DecodedImage& out,
                  bool opaque) {
-  if (!gimp_drawable_is_indexed(drawable) || !opaque || out.width != convert::kScrWidth ||
-      out.height != convert::kScrHeight) {
+  if (!gimp_drawable_is_indexed(drawable) || !opaque || out.width != ega::kScreenWidth ||
+      out.height != ega::kScreenHeight) {
     return;
   }
   gint count = 0;

@@ -8,12 +8,14 @@
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/scr_codec.h"
+#include "ega/scr_layout.h"
+#include "ega/screen.h"
 
 namespace scr_gimp {
 namespace {
 
-// The palette and the four planes of 80 bytes a row.
-constexpr size_t kFileBytes = 16 + 4 * (convert::kScrWidth / 8) * convert::kScrHeight;
+// One screen: a file is read only as far as a picture goes.
+constexpr size_t kFileBytes = ega::kFileBytes;
 
 convert::ScrPicture ReadPicture(const std::string& filename) {
   std::string bytes;
@@ -46,7 +48,7 @@ std::string ShortFileWarning(const convert::ScrPicture& picture) {
 
 OpenedPicture OpenScr(const std::string& filename) {
   const convert::ScrPicture picture = ReadPicture(filename);
-  const int width = convert::kScrWidth, height = convert::kScrHeight;
+  const int width = ega::kScreenWidth, height = ega::kScreenHeight;
   const gint32 image = gimp_image_new(width, height, GIMP_INDEXED);
   if (image == -1) throw std::runtime_error("GIMP could not make a new image");
   gimp_image_set_filename(image, filename.c_str());

@@ -12,7 +12,7 @@
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
-#include "scrfile/scrfile.h"
+#include "ega/scr_layout.h"
 
 K_PLUGIN_CLASS_WITH_JSON(ScrThumbnailCreator, "scr_thumbnail.json")
 
@@ -22,7 +22,7 @@ Q_LOGGING_CATEGORY(scrLog, "scrview.scr")
 
 // One screen; a longer file is read only as far as the picture goes, and an
 // endless one (a device) costs no more.
-constexpr qint64 kPictureBytes = scrfile::kFileBytes;
+constexpr qint64 kPictureBytes = ega::kFileBytes;
 
 // The longest side that fits `target` at 4:3.
 int LongestSide(const QSize& target) {

@@ -6,11 +6,12 @@
 #include "convert/image_limits.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
+#include "ega/screen.h"
 
 namespace scrview_python {
 namespace {
 
-constexpr size_t kScrPixels = static_cast<size_t>(convert::kScrWidth) * convert::kScrHeight;
+constexpr size_t kScrPixels = static_cast<size_t>(ega::kScreenWidth) * ega::kScreenHeight;
 constexpr int kMaxColour = 63;
 constexpr int kMaxAttribute = 15;
 constexpr int kMaxScale = 8;  // scrconv's --scale
@@ -45,10 +46,9 @@ std::vector<uint8_t> AttributesOf(std::string_view attributes) {
   const auto wrong = std::find_if(pixels.begin(), pixels.end(),
                                   [](uint8_t attribute) { return attribute > kMaxAttribute; });
   if (wrong != pixels.end()) {
-    throw ArgumentError(
-        "the pixel at " +
-        PixelPlace(static_cast<size_t>(wrong - pixels.begin()), convert::kScrWidth) +
-        " has attribute " + std::to_string(*wrong) + " (at most 15)");
+    throw ArgumentError("the pixel at " +
+                        PixelPlace(static_cast<size_t>(wrong - pixels.begin()), ega::kScreenWidth) +
+                        " has attribute " + std::to_string(*wrong) + " (at most 15)");
   }
   return pixels;
 }
@@ -187,7 +187,7 @@ std::string FourThirds(std::string_view palette, std::string_view attributes, in
   if (scale < 1 || scale > kMaxScale) {
     throw ArgumentError("scale needs a number from 1 to 8, not " + std::to_string(scale));
   }
-  const convert::IndexedImage image{convert::kScrWidth, convert::kScrHeight,
+  const convert::IndexedImage image{ega::kScreenWidth, ega::kScreenHeight,
                                     convert::PaletteRgb(ColoursOf(palette)),
                                     AttributesOf(attributes)};
   const convert::RgbImage view = convert::FourThirds(image, scale);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "convert/scr_codec.h"
+#include "ega/screen.h"
 #include "plugins/python/scr_calls.h"
 
 namespace py = pybind11;
@@ -111,8 +112,8 @@ PYBIND11_MODULE(_scrview, m) {
   // any bytes-like argument or sequence of ints.
   py::options signatures;
   signatures.disable_function_signatures();
-  m.attr("WIDTH") = convert::kScrWidth;
-  m.attr("HEIGHT") = convert::kScrHeight;
+  m.attr("WIDTH") = ega::kScreenWidth;
+  m.attr("HEIGHT") = ega::kScreenHeight;
   m.attr("FILE_BYTES") = scrview_python::ScrFileBytes();
 
   // The classes live as long as the process: the translator and the
@@ -147,10 +148,10 @@ PYBIND11_MODULE(_scrview, m) {
                     "The attribute (0-15) of each of the 640 x 350 pixels, row after row, as "
                     "bytes.")
       .def_property_readonly(
-          "width", [](const PythonPicture&) { return convert::kScrWidth; },
+          "width", [](const PythonPicture&) { return ega::kScreenWidth; },
           "The width in pixels, 640.")
       .def_property_readonly(
-          "height", [](const PythonPicture&) { return convert::kScrHeight; },
+          "height", [](const PythonPicture&) { return ega::kScreenHeight; },
           "The height in pixels, 350.")
       .def_readonly("file_bytes", &PythonPicture::file_bytes,
                     "The size of the bytes it was decoded from (112016 when converted).")
