@@ -9,6 +9,7 @@
 
 #include "convert/dither.h"
 #include "convert/image_decoder.h"
+#include "convert/screen_fit.h"
 
 namespace convert {
 
@@ -26,6 +27,10 @@ struct ScrConversion {
 
 // `image` may be decoded shrunk, down to LeastSizeForScreen of its file's size.
 ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& options);
+
+// The picture that ConvertToScr gives a palette and dithers, when `image` is
+// not already an SCR picture: fitted into the screen in linear light.
+FittedPicture FitImageToScreen(const DecodedImage& image);
 
 // The least size that ConvertToScr needs: 1.5 times the area the picture
 // fills on the screen, as its filter shrinks by at least that much.
