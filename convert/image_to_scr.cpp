@@ -76,6 +76,7 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
   out.colours = options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted)
                                                         : platform::kDefaultPalette;
   out.pixels = DitherToPalette(fitted, out.colours, options.dither);
+  if (options.palette == PaletteChoice::kBest) RepeatUnusedColours(out.colours, out.pixels);
   return out;
 }
 
