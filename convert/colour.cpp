@@ -124,6 +124,20 @@ int RgbToEga(uint32_t rgb) {
   return ega;
 }
 
+float NeutralChromaWeight(const Lab& c, float chroma_weight) {
+  if (chroma_weight >= kNeutralChromaWeight) return chroma_weight;
+  const float nearness = 1.0f - std::sqrt(c.a * c.a + c.b * c.b) / kNearNeutralChroma;
+  return nearness <= 0 ? chroma_weight
+                       : chroma_weight + (kNeutralChromaWeight - chroma_weight) * nearness;
+}
+
+bool IsNeutralEga(int ega) {
+  // Each channel's two bits: red 2 and 5, green 1 and 4, blue 0 and 3.
+  const int red = (ega >> 2 & 1) | (ega >> 4 & 2), green = (ega >> 1 & 1) | (ega >> 3 & 2),
+            blue = (ega & 1) | (ega >> 2 & 2);
+  return red == green && green == blue;
+}
+
 const EgaColours& Ega() {
   static const EgaColours colours = [] {
     EgaColours c;

@@ -45,6 +45,17 @@ Lab LinearToJudged(const Linear& c);
 constexpr float kNearestChromaWeight = 2.5f;
 constexpr float kPaletteChromaWeight = 1.5f;
 
+// Near the grey axis chroma weighs at least kNeutralChromaWeight, falling to
+// the weight asked for at kNearNeutralChroma: a grey between two greys of
+// the palette then takes one of them, never a colour of nearer lightness
+// (the least weight that does so for every grey and every EGA colour is
+// 3.2, #005555 against a grey of linear light 0.023), and a nearly grey
+// picture gets no speckle of colour. The EGA colours nearest the grey axis
+// have a chroma of 0.07.
+constexpr float kNeutralChromaWeight = 4.0f;
+constexpr float kNearNeutralChroma = 0.04f;
+float NeutralChromaWeight(const Lab& c, float chroma_weight);
+
 inline float WeightedDifference(const Lab& x, const Lab& y, float chroma_weight) {
   const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
   return dl * dl + chroma_weight * (da * da + db * db);
@@ -52,6 +63,9 @@ inline float WeightedDifference(const Lab& x, const Lab& y, float chroma_weight)
 
 // The EGA colour (0-63) shown as this 0xRRGGBB, or -1 when none is.
 int RgbToEga(uint32_t rgb);
+
+// Black, #555555, #AAAAAA and white: the EGA colours with R = G = B.
+bool IsNeutralEga(int ega);
 
 // The 64 EGA colours in linear light and in the judging space.
 struct EgaColours {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace convert {
 namespace {
@@ -12,30 +13,52 @@ struct Palette {
   // The judging space a channel at a time, so that the 16 differences are
   // computed side by side.
   std::array<float, 16> l{}, a{}, b{};
+  std::array<bool, 16> neutral{};  // black, #555555, #AAAAAA or white
+  // The span of the palette's greys in linear light; empty without one.
+  float grey_low = 1, grey_high = 0;
 };
 
 Palette MakePalette(const std::array<uint8_t, 16>& colours) {
   Palette p;
   for (int k = 0; k < 16; ++k) {
-    p.linear[k] = Ega().linear[colours[k] & 63];
-    const Lab& lab = Ega().lab[colours[k] & 63];
+    const int ega = colours[k] & 63;
+    p.linear[k] = Ega().linear[ega];
+    const Lab& lab = Ega().lab[ega];
     p.l[k] = lab.l, p.a[k] = lab.a, p.b[k] = lab.b;
+    p.neutral[k] = IsNeutralEga(ega);
+    if (p.neutral[k]) {
+      p.grey_low = std::min(p.grey_low, p.linear[k].r);
+      p.grey_high = std::max(p.grey_high, p.linear[k].r);
+    }
   }
   return p;
 }
 
+// A grey that a mix of the palette's greys can show.
+bool AmongGreys(const Palette& palette, const Linear& c) {
+  return c.r == c.g && c.g == c.b && c.r >= palette.grey_low && c.r <= palette.grey_high;
+}
+
 // The nearest palette colour, chroma and hue weighed `chroma_weight` times
-// against lightness.
+// against lightness, and more near the grey axis (NeutralChromaWeight). A
+// grey that lies between two of the palette's greys is shown by one of
+// them: error diffusion and the ordered pattern then carry no hue into a
+// grey picture, which therefore comes out in greys alone. (A grey beyond
+// them is not: its error, which no grey would lower, held a light cream sky
+// in #AAAAAA.)
 int Nearest(const Palette& palette, const Linear& c, float chroma_weight = 1.0f) {
   const Lab lab = LinearToJudged(c);
+  const float weight = NeutralChromaWeight(lab, chroma_weight);
+  const bool greys_only = AmongGreys(palette, c);
   std::array<float, 16> d{};
   for (size_t k = 0; k < 16; ++k) {
     const float dl = lab.l - palette.l[k], da = lab.a - palette.a[k], db = lab.b - palette.b[k];
-    d[k] = dl * dl + chroma_weight * (da * da + db * db);
+    d[k] = dl * dl + weight * (da * da + db * db);
   }
   int best = 0;
   float best_d = std::numeric_limits<float>::max();
   for (int k = 0; k < 16; ++k) {
+    if (greys_only && !palette.neutral[k]) continue;
     if (d[k] < best_d) best_d = d[k], best = k;
   }
   return best;
@@ -95,10 +118,6 @@ class NearestCache {
   std::vector<uint8_t> nearest_;
 };
 
-// min and max rather than std::clamp: no branches in the inner loops.
-float Unit(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
-Linear Clamp(const Linear& c) { return {Unit(c.r), Unit(c.g), Unit(c.b)}; }
-
 // How far beyond 0-1 the colour wanted with its carried error may go. Clamped
 // at 0, the error of every dot brighter than a dark area was lost, which
 // lifted dark pictures towards grey (their darkest fifth came out twice as
@@ -142,6 +161,7 @@ void FloydSteinberg(const FittedPicture& picture, const Palette& palette,
 }
 
 // The classic 8 x 8 threshold matrix.
+constexpr size_t kPatternDots = 64;
 constexpr std::array<std::array<uint8_t, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34, 10, 42},
                                                            {48, 16, 56, 24, 50, 18, 58, 26},
                                                            {12, 44, 4, 36, 14, 46, 6, 38},
@@ -151,37 +171,70 @@ constexpr std::array<std::array<uint8_t, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34,
                                                            {15, 47, 7, 39, 13, 45, 5, 37},
                                                            {63, 31, 55, 23, 61, 29, 53, 21}}};
 
-// Each pixel a mix of its nearest colour and the partner whose mix in linear
-// light comes nearest, the share of the partner set against the threshold. A
-// far partner is penalised, as its pattern shows.
+// The 64 dots of the ordered pattern for each colour wanted: picked one
+// after another as the nearest in linear light to the colour wanted plus the
+// error of the dots before it, so that their mix comes to the colour (as
+// error diffusion's does, where a mix of the nearest two colours alone
+// shifted hues: light cream turned pink; nearest in the judging space, the
+// mix strayed twice as far), then sorted by lightness, so that the threshold
+// matrix spreads them as a Bayer pattern. A grey among the palette's greys
+// takes greys alone. The list is made once for each colour wanted, at 8 bits
+// a channel in sRGB.
+class PatternCache {
+ public:
+  explicit PatternCache(const Palette& palette) : palette_(palette) {}
+
+  const std::array<uint8_t, kPatternDots>& Dots(const Linear& c) {
+    const uint8_t r = LinearToSrgbByte(c.r), g = LinearToSrgbByte(c.g), b = LinearToSrgbByte(c.b);
+    const uint32_t key = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+    const auto [at, added] = index_.try_emplace(key, static_cast<uint32_t>(lists_.size()));
+    if (added)
+      lists_.push_back(Make({SrgbByteToLinear(r), SrgbByteToLinear(g), SrgbByteToLinear(b)}));
+    return lists_[at->second];
+  }
+
+ private:
+  std::array<uint8_t, kPatternDots> Make(const Linear& goal) {
+    std::array<uint8_t, kPatternDots> dots{};
+    Linear error;
+    for (uint8_t& dot : dots) {
+      const Linear want{goal.r + error.r, goal.g + error.g, goal.b + error.b};
+      const bool greys_only = AmongGreys(palette_, want);
+      int k = 0;
+      float best = std::numeric_limits<float>::max();
+      for (int j = 0; j < 16; ++j) {
+        if (greys_only && !palette_.neutral[j]) continue;
+        const Linear& c = palette_.linear[j];
+        const float d = (c.r - want.r) * (c.r - want.r) + (c.g - want.g) * (c.g - want.g) +
+                        (c.b - want.b) * (c.b - want.b);
+        if (d < best) best = d, k = j;
+      }
+      dot = static_cast<uint8_t>(k);
+      const Linear& got = palette_.linear[k];
+      error.r += goal.r - got.r, error.g += goal.g - got.g, error.b += goal.b - got.b;
+    }
+    auto luminance = [this](uint8_t k) {
+      const Linear& c = palette_.linear[k];
+      return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    };
+    std::stable_sort(dots.begin(), dots.end(),
+                     [&](uint8_t x, uint8_t y) { return luminance(x) < luminance(y); });
+    return dots;
+  }
+
+  const Palette& palette_;
+  std::unordered_map<uint32_t, uint32_t> index_;
+  std::vector<std::array<uint8_t, kPatternDots>> lists_;
+};
+
 void Ordered(const FittedPicture& picture, const Palette& palette, std::vector<uint8_t>& out) {
-  constexpr float kSpreadPenalty = 0.05f;
   const ScreenArea& area = picture.area;
   const auto stride = static_cast<size_t>(picture.screen.width);
+  PatternCache patterns(palette);
   for (int y = area.y; y < area.y + area.height; ++y) {
     for (int x = area.x; x < area.x + area.width; ++x) {
       const size_t at = static_cast<size_t>(y) * stride + x;
-      const Linear v = Clamp(picture.screen.pixels[at]);
-      const int first = Nearest(palette, v);
-      const Linear& a = palette.linear[first];
-      int partner = first;
-      float share = 0, best = std::numeric_limits<float>::max();
-      for (int k = 0; k < 16; ++k) {
-        const Linear& b = palette.linear[k];
-        const Linear ab{b.r - a.r, b.g - a.g, b.b - a.b};
-        const float length = ab.r * ab.r + ab.g * ab.g + ab.b * ab.b;
-        float t = 0;
-        if (length > 0) {
-          t = std::clamp(((v.r - a.r) * ab.r + (v.g - a.g) * ab.g + (v.b - a.b) * ab.b) / length,
-                         0.0f, 1.0f);
-        }
-        const Linear mix{a.r + t * ab.r - v.r, a.g + t * ab.g - v.g, a.b + t * ab.b - v.b};
-        const float cost =
-            mix.r * mix.r + mix.g * mix.g + mix.b * mix.b + kSpreadPenalty * t * (1 - t) * length;
-        if (cost < best) best = cost, partner = k, share = t;
-      }
-      const float threshold = (kBayer[y % 8][x % 8] + 0.5f) / 64.0f;
-      out[at] = static_cast<uint8_t>(share > threshold ? partner : first);
+      out[at] = patterns.Dots(picture.screen.pixels[at])[kBayer[y % 8][x % 8]];
     }
   }
 }

@@ -10,7 +10,7 @@ namespace convert {
 
 enum class Dither {
   kFloydSteinberg,  // error diffusion in linear light, rows in alternating directions
-  kOrdered,         // Bayer 8 x 8 between the two colours whose mix is nearest
+  kOrdered,         // Bayer 8 x 8 over 64 dots whose mix in linear light is the colour
   kNone,            // the nearest colour, by kNearestChromaWeight
 };
 

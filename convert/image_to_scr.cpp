@@ -71,18 +71,22 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
       (TakeIndexed(image, out) || TakeEgaColours(image, out))) {
     return out;
   }
+  const FittedPicture fitted = FitImageToScreen(image);
+  out.colours =
+      options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted) : ega::kDefaultPalette;
+  out.pixels = DitherToPalette(fitted, out.colours, options.dither);
+  if (options.palette == PaletteChoice::kBest) RepeatUnusedColours(out.colours, out.pixels);
+  return out;
+}
+
+FittedPicture FitImageToScreen(const DecodedImage& image) {
   // A large picture is first averaged in blocks down to 1.5 times the size
   // it gets at least, so the filter still shrinks it by that much.
   const ScreenArea area = image.file_width > 0 ? FitArea(image.file_width, image.file_height)
                                                : FitArea(image.width, image.height);
   const int kx = std::max(1, image.width * 2 / (area.width * 3));
   const int ky = std::max(1, image.height * 2 / (area.height * 3));
-  const FittedPicture fitted =
-      FitToScreen(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), area);
-  out.colours =
-      options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted) : ega::kDefaultPalette;
-  out.pixels = DitherToPalette(fitted, out.colours, options.dither);
-  return out;
+  return FitToScreen(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), area);
 }
 
 bool TakesExactly(const DecodedImage& image) {

@@ -9,6 +9,7 @@
 
 #include "convert/dither.h"
 #include "convert/image_decoder.h"
+#include "convert/screen_fit.h"
 
 namespace convert {
 
@@ -30,6 +31,10 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
 // Whether ConvertToScr takes `image` as it is, an SCR picture already (640 x
 // 350 in at most 16 EGA colours), so that its options play no part.
 bool TakesExactly(const DecodedImage& image);
+
+// The picture that ConvertToScr gives a palette and dithers, when `image` is
+// not already an SCR picture: fitted into the screen in linear light.
+FittedPicture FitImageToScreen(const DecodedImage& image);
 
 // The least size that ConvertToScr needs: 1.5 times the area the picture
 // fills on the screen, as its filter shrinks by at least that much.

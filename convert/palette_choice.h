@@ -4,6 +4,7 @@
 // judging space with kPaletteChromaWeight.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "convert/screen_fit.h"
 
@@ -16,5 +17,10 @@ namespace convert {
 // picture against the one the search finds in plain OKLab, by the error
 // after a trial dithering at half size; the best is taken.
 std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture);
+
+// Each attribute that no pixel uses takes the colour of the one before it
+// (of the first used one, for attribute 0), so that a palette holds no colour
+// that the picture does not show.
+void RepeatUnusedColours(std::array<uint8_t, 16>& colours, const std::vector<uint8_t>& pixels);
 
 }  // namespace convert

@@ -37,6 +37,14 @@ if ! $run_only; then
   # bench/scrconv_memory.sh makes its photographs with ImageMagick and its
   # hostile files with Python.
   if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
+  # bench/picture_quality.py measures with butteraugli and Python's numpy,
+  # scipy and scikit-image, beside ImageMagick, over pictures that these
+  # packages ship; rsvg-convert renders the drawings in SVG.
+  if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then
+    packages+=(butteraugli imagemagick librsvg2-bin python3-numpy python3-scipy python3-skimage
+      python3-pil gnome-backgrounds plasma-workspace-wallpapers mate-backgrounds desktop-base
+      kdegames-mahjongg-data-kf5)
+  fi
   # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
   if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
   # The browser build and its tests (scripts/web.sh): Debian's emscripten with

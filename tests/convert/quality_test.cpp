@@ -110,7 +110,16 @@ TEST(QualityTest, DitheringComesNearerThanTheNearestColour) {
         convert::FitToScreen(LinearOf(convert::DecodeImage(ReadFileBytes(image))));
     const convert::ScrPicture fs_picture = Convert(image, "fs", dir / "FS.SCR");
     const convert::ScrPicture nearest = Convert(image, "none", dir / "NEAREST.SCR");
-    ASSERT_EQ(fs_picture.colours, nearest.colours) << "the same best palette both ways";
+    // The same best palette both ways, but for the attributes that a
+    // picture leaves unused, which repeat a colour.
+    std::array<bool, 16> fs_used{}, nearest_used{};
+    for (const uint8_t a : fs_picture.image.pixels) fs_used[a] = true;
+    for (const uint8_t a : nearest.image.pixels) nearest_used[a] = true;
+    for (int a = 0; a < 16; ++a) {
+      if (fs_used[a] && nearest_used[a]) {
+        ASSERT_EQ(fs_picture.colours[a], nearest.colours[a]) << "attribute " << a;
+      }
+    }
     const double fs_error = BlurredError(fitted.screen, convert::ToLinear(fs_picture.image));
     const double nearest_error = BlurredError(fitted.screen, convert::ToLinear(nearest.image));
     EXPECT_LT(fs_error, nearest_error);
