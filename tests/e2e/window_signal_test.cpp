@@ -128,6 +128,23 @@ class WindowSignalTest : public ::testing::Test {
   std::string display_;
 };
 
+// A server that reset when its last client left would drop a client that
+// connects during the reset, such as the second viewer here.
+TEST_F(WindowSignalTest, TheXServerKeepsWhatItsLastClientLeft) {
+  const std::vector<std::string> display = {"DISPLAY=" + display_};
+  const pid_t set =
+      Spawn({"/usr/bin/xprop", "-root", "-f", "SCRVIEW_KEPT", "8s", "-set", "SCRVIEW_KEPT", "yes"},
+            dir_, dir_ / "set.log", display);
+  ASSERT_EQ(WaitFor(set, std::chrono::seconds(5)), 0) << "xprop is missing or failed";
+  std::this_thread::sleep_for(milliseconds(300));  // the server has seen the client go
+  const pid_t get =
+      Spawn({"/usr/bin/xprop", "-root", "SCRVIEW_KEPT"}, dir_, dir_ / "get.log", display);
+  ASSERT_EQ(WaitFor(get, std::chrono::seconds(5)), 0);
+  std::ifstream log(dir_ / "get.log");
+  const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said, "SCRVIEW_KEPT(STRING) = \"yes\"\n");
+}
+
 TEST_F(WindowSignalTest, ASignalEndsTheWaitingWindowAsClosingItDoes) {
   for (const int signal_number : {SIGTERM, SIGINT}) {
     const std::string name = signal_number == SIGTERM ? "SIGTERM" : "SIGINT";
