@@ -103,8 +103,10 @@ class WindowSignalTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(kXvfb)) << "Xvfb is missing: scripts/install-deps.sh brings it";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    server_ = Spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen",
-                     "0", "1024x768x24"},
+    // -noreset: a server that resets when its last client leaves drops one
+    // that connects meanwhile.
+    server_ = Spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset",
+                     "-screen", "0", "1024x768x24"},
                     dir_, dir_ / "xvfb.log");
     close(fds[1]);
     pollfd ready{fds[0], POLLIN, 0};

@@ -78,11 +78,14 @@ build_consumer() {
 # (":N") and x_server to its process id; fails when none started (its
 # messages are in $scratch/xvfb.err). make_scratch first, stop_x_server at
 # the end. Xvfb picks a free display number and tells it, so that no other
-# X server starting at the same time can take it.
+# X server starting at the same time can take it; -noreset keeps it from
+# resetting when its last client leaves, which drops a client that connects
+# meanwhile.
 start_x_server() {
   local display_fd number
   exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.err" 2>&1 &
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset \
+    >"$scratch/xvfb.err" 2>&1 &
   x_server=$!
   x_display=
   if read -r -t 10 -u "$display_fd" number; then x_display=:$number; fi
