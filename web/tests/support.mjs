@@ -9,6 +9,10 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
+// The locale of the tests, as the CTest entries set it: under the POSIX
+// locale chromium takes no file whose path goes beyond ASCII.
+process.env.LC_ALL = 'C.UTF-8';
+
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.SCRVIEW_SITE || path.join(top, 'build-web/site');
 const native = process.env.SCRVIEW_NATIVE_BUILD || path.join(top, 'build');
