@@ -46,8 +46,9 @@ while read -r debian_package; do
     fail "the package does not suggest $debian_package (Suggests: $suggests)"
 done < <(sed -n 's/^_scrview_find_\(dependency\|pkg_config\)(.* \([^ ]*\))$/\2/p' "$work/config.cmake")
 
-# lintian: no errors; every warning is explained in the README.
-# Its temporary files go into the work directory, not the system's.
+# lintian: no errors; every warning is explained in the README. Its
+# temporary files go into the work directory, not the system's: it leaves
+# some behind.
 mkdir -p "$work/tmp"
 report=$(TMPDIR=$work/tmp lintian "$deb" 2>&1 | grep -v 'running with root privileges')
 while IFS= read -r line; do
@@ -100,7 +101,7 @@ for row in "${rows[@]}"; do
     case $line in
       E:* | W:*) fail "lintian on $package: $line" ;;
     esac
-  done < <(lintian "$plugin_deb" 2>&1)
+  done < <(TMPDIR=$work/tmp lintian "$plugin_deb" 2>&1)
 done
 grep -qE "libqt5|libgdk-pixbuf" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
 finish
