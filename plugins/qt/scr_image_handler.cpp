@@ -86,22 +86,41 @@ convert::DecodedImage ToDecoded(const QImage& source) {
 
 }  // namespace
 
-bool ScrImageHandler::canRead(QIODevice* device) {
-  if (device == nullptr) return false;
+bool ScrImageHandler::canRead(QIODevice* device) { return Refusal(device).empty(); }
+
+std::string ScrImageHandler::Refusal(QIODevice* device) {
+  if (device == nullptr) return "There is no file to read";
   const QByteArray header = device->peek(kHeaderBytes);
-  if (header.size() < kHeaderBytes) return false;
-  if (!device->isSequential() && device->size() - device->pos() < kFileBytes) return false;
+  if (header.size() < kHeaderBytes) return CutShort(header.size());
+  if (!device->isSequential() && device->size() - device->pos() < kFileBytes) {
+    return CutShort(device->size() - device->pos());
+  }
   bool dark = false;
-  for (const char byte : header) {
-    const auto colour = static_cast<uint8_t>(byte);
-    if (colour > 63) return false;
+  for (int i = 0; i < kHeaderBytes; ++i) {
+    const auto colour = static_cast<uint8_t>(header[i]);
+    if (colour > 63) {
+      return "The SCR picture is damaged: palette byte " + std::to_string(i) + " is " +
+             std::to_string(colour) + " (at most 63)";
+    }
     dark = dark || colour < 8;
   }
-  return dark;
+  if (!dark) return "The file does not look like an SCR picture: no colour of its palette is dark";
+  return "";
+}
+
+std::string ScrImageHandler::CutShort(qint64 file_bytes) {
+  return "The SCR picture is cut short: the file has " + std::to_string(file_bytes) + " of its " +
+         std::to_string(kFileBytes) + " bytes";
 }
 
 bool ScrImageHandler::canRead() const {
-  if (!canRead(device())) return false;
+  // A file opened by its name is asked this first, and read() never runs
+  // when it refuses: the reason goes to the log here.
+  const std::string refusal = Refusal(device());
+  if (!refusal.empty()) {
+    qCWarning(scrLog, "%s", refusal.c_str());
+    return false;
+  }
   setFormat("scr");
   return true;
 }
@@ -109,8 +128,7 @@ bool ScrImageHandler::canRead() const {
 bool ScrImageHandler::read(QImage* image) {
   const QByteArray bytes = device()->read(kFileBytes);
   if (bytes.size() < kFileBytes) {
-    qCWarning(scrLog, "The SCR picture is cut short: the file has %lld of its %lld bytes",
-              static_cast<long long>(bytes.size()), static_cast<long long>(kFileBytes));
+    qCWarning(scrLog, "%s", CutShort(bytes.size()).c_str());
     return false;
   }
   try {
