@@ -5,7 +5,7 @@
 #   check_readme_site.sh SOURCE_DIR
 source "$(dirname "$0")/../install/common.sh"
 top=$1
-listed=$(grep -o '^`build-web/site/` ([^)]*)' "$top/README.md")
+listed=$(tr '\n' ' ' <"$top/README.md" | grep -o '`build-web/site/` ([^)]*)')
 [ -n "$listed" ] || fail "the README lists no files of build-web/site/"
 page_files=$(sed -n 's/^set(page_files \(.*\))$/\1/p' "$top/web/CMakeLists.txt")
 [ -n "$page_files" ] || fail "no page_files in web/CMakeLists.txt"
