@@ -1,11 +1,12 @@
 // A run never destroys what it was given: an output that would replace one
 // of its inputs, or what it wrote from another input, is refused with a
 // message, the rest is converted, and the status is 1. In one directory,
-// across directories, and through hard and symbolic links.
+// across directories, and through hard and symbolic links. Two runs into one
+// directory at once keep apart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
+#include <future>
 #include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
@@ -122,6 +123,32 @@ TEST_F(BatchSafetyTest, OneInputAndItsOutputNeverMeet) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(DirectoryStock(dir_), before);
   }
+}
+
+TEST_F(BatchSafetyTest, TwoBatchesAtOnceIntoOneDirectoryBothConvertEverything) {
+  // Each run replaces the other's outputs, and the file system gives the
+  // numbers of the files it frees to new ones.
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  std::vector<std::string> args = {"-o", out.string()};
+  for (int i = 0; i < 40; ++i)
+    args.push_back(Put("in/p" + std::to_string(i) + ".scr", ScrPicture()).string());
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto first = std::async(std::launch::async, [&] { return Run(args); });
+    const RunResult second = Run(args);
+    const RunResult one = first.get();
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    if (one.status != 0 || second.status != 0) break;
+  }
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    ++files;
+    const auto png = ReadPalettePng(entry.path());
+    EXPECT_TRUE(png && png->width == 640 && png->height == 350) << entry.path();
+  }
+  EXPECT_EQ(files, 40u) << "no more and no fewer than the outputs";
 }
 
 }  // namespace
