@@ -48,7 +48,7 @@ std::vector<std::string> RefusedOutputs(const std::vector<fs::path>& inputs,
 
 BatchOutputs::BatchOutputs(const std::vector<fs::path>& inputs) {
   for (const fs::path& in : inputs) {
-    if (const auto id = IdentityOf(in)) inputs_.insert(*id);
+    if (const auto id = IdentityOf(in)) inputs_.emplace(*id, in);
   }
 }
 
@@ -61,15 +61,19 @@ ReplaceGuard BatchOutputs::Guard() {
 void BatchOutputs::Replace(const fs::path& target, const std::function<void()>& replace) {
   std::lock_guard lock(mutex_);
   if (const auto id = IdentityOf(target)) {
-    if (inputs_.count(*id) > 0) {
-      throw WriteError(target.string(), "it is one of the inputs; not replaced");
+    // The file's numbers alone may be those of a file that is gone.
+    const auto still = [&](const fs::path& name) { return IdentityOf(name) == id; };
+    const auto [first, end] = inputs_.equal_range(*id);
+    for (auto input = first; input != end; ++input) {
+      if (still(input->second))
+        throw WriteError(target.string(), "it is one of the inputs; not replaced");
     }
-    if (written_.count(*id) > 0) {
+    if (const auto output = written_.find(*id); output != written_.end() && still(output->second)) {
       throw WriteError(target.string(), "written from another input in this run; not replaced");
     }
   }
   replace();
-  if (const auto id = IdentityOf(target)) written_.insert(*id);
+  if (const auto id = IdentityOf(target)) written_[*id] = target;
 }
 
 }  // namespace convert

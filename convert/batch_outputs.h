@@ -4,11 +4,14 @@
 // are compared as the file system compares them, by the file they reach
 // (device and inode), at the moment each output is renamed into place; two
 // inputs whose outputs have the very same name are refused before any work.
+// A file is the run's own only while a name that the run gave or wrote still
+// reaches it: another run into the same directory may replace the run's
+// outputs, and the file system gives the numbers that it frees to new files.
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,8 +39,10 @@ class BatchOutputs {
  private:
   using Identity = std::pair<dev_t, ino_t>;
   void Replace(const std::filesystem::path& target, const std::function<void()>& replace);
-  std::set<Identity> inputs_;
-  std::set<Identity> written_;
+  // The inputs and the outputs written so far, each by the file it reached
+  // then and the name that reached it.
+  std::multimap<Identity, std::filesystem::path> inputs_;
+  std::map<Identity, std::filesystem::path> written_;
   std::mutex mutex_;
 };
 

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "convert/file_error.h"
+#include "convert/temporary_files.h"
 
 namespace convert {
 namespace {
@@ -131,17 +133,19 @@ void ReplaceFile(const fs::path& file, std::string_view bytes, const ReplaceGuar
     WriteInPlace(file, target, bytes);
     return;
   }
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string name = target.filename().string();
-  if (name.size() > 100) name.resize(100);  // room for the suffix within NAME_MAX
-  std::string temp = (dir / ("." + name + ".XXXXXX")).string();
-
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) Fail(file, errno);
+  const std::optional<TemporaryFile> made = CreateTemporaryFile(target);
+  if (!made) Fail(file, errno);
+  const std::string& temp = made->path;
+  const int fd = made->fd;
   const mode_t mode = exists && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : NewFileMode();
   errno = 0;
   int error_number = 0;
   if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes)) error_number = errno != 0 ? errno : EIO;
+  // The file's lock goes on with a second descriptor until the rename, so
+  // that the first one's close still reports what some file systems report
+  // only then, before the file takes its name.
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0 && error_number == 0) error_number = errno;
   if (::close(fd) != 0 && error_number == 0) error_number = errno;
   auto replace = [&] {
     if (::rename(temp.c_str(), target.c_str()) != 0) error_number = errno;
@@ -151,13 +155,13 @@ void ReplaceFile(const fs::path& file, std::string_view bytes, const ReplaceGuar
       guard ? guard(target, replace) : replace();
     } catch (...) {
       ::unlink(temp.c_str());
+      if (held >= 0) ::close(held);
       throw;
     }
   }
-  if (error_number != 0) {
-    ::unlink(temp.c_str());
-    Fail(file, error_number);
-  }
+  if (error_number != 0) ::unlink(temp.c_str());
+  if (held >= 0) ::close(held);
+  if (error_number != 0) Fail(file, error_number);
 }
 
 }  // namespace convert

@@ -79,19 +79,35 @@ if [ "$(id -u)" != 0 ]; then
   sudo -v
 fi
 
-# apt-get's output goes to a log; the terminal gets one line.
+# apt-get's output goes to a log, after the output of the installs before
+# (scripts/test.sh makes two); the terminal gets one line, which says how
+# many packages were asked for and what apt-get installed and upgraded for
+# them.
 top=$(cd "$(dirname "$0")/.." && pwd)
 log_dir=${BUILD_DIR:-$top/build}
 mkdir -p "$log_dir"
 log=$log_dir/install-deps.log
+before=0
+if [ -f "$log" ]; then before=$(wc -l <"$log"); fi
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 printf 'install-deps.sh: installing %d Debian packages (apt-get log: %s) ...' "${#missing[@]}" "$log" >&2
-if { "${apt_get[@]}" update && "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"; } \
-  >"$log" 2>&1; then
-  echo " done" >&2
-else
+status=0
+{
+  echo "install-deps.sh: installing ${missing[*]}"
+  "${apt_get[@]}" update && "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
+} >>"$log" 2>&1 || status=1
+this_install() { tail -n +"$((before + 1))" "$log"; }
+# apt-get's summary: "U upgraded, N newly installed, R to remove and K not upgraded."
+summary=$(this_install | sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\2 \1/p' | tail -n 1)
+if [ "$status" != 0 ]; then
   echo " failed" >&2
-  tail -n 20 "$log" >&2
+  this_install | tail -n 20 >&2
   echo "install-deps.sh: apt-get failed; its whole output is in $log" >&2
   exit 1
+fi
+if [ -n "$summary" ]; then
+  read -r installed upgraded <<<"$summary"
+  echo " done (apt-get: $installed installed, $upgraded upgraded)" >&2
+else
+  echo " done" >&2
 fi

@@ -67,8 +67,16 @@ case $command in
   test)
     build
     node_modules
-    export SCRVIEW_SITE=$web_dir/site SCRVIEW_NATIVE_BUILD=${BUILD_DIR:-$top/build}
-    node --no-experimental-fetch --test --test-concurrency=1 "$top"/web/tests/*.test.mjs
+    # In an emptied environment, as in a fresh root or a container (no LANG
+    # above all): only where the programs, home and the temporary directory
+    # are, and what the tests are told.
+    environment=(PATH="$PATH" HOME="$HOME" SCRVIEW_SITE="$web_dir/site"
+                 SCRVIEW_NATIVE_BUILD="${BUILD_DIR:-$top/build}")
+    for name in TMPDIR SCRVIEW_CHROMIUM; do
+      if [ -n "${!name:-}" ]; then environment+=("$name=${!name}"); fi
+    done
+    env -i "${environment[@]}" \
+      node --no-experimental-fetch --test --test-concurrency=1 "$top"/web/tests/*.test.mjs
     ;;
   *)
     echo "usage: scripts/web.sh [build | serve [PORT] | test]" >&2

@@ -19,6 +19,14 @@ const std::vector<std::string> kTowns = {
     "Olomouc", "Liberec", "České Budějovice", "Hradec Králové"};
 constexpr int16_t kWidth = 16;
 
+constexpr const char* kProgram = "scrview_consumer";
+constexpr const char* kUsage = R"(usage: scrview_consumer [HOST OPTIONS]
+
+A framed list of Czech towns on the emulated PC; Enter prints the town
+picked, Esc "none".
+
+)";
+
 std::string PickTown() {
   platform::SetGraphicsMode();
   platform::ClearScreen();
@@ -51,13 +59,21 @@ std::string PickTown() {
 int main(int argc, char** argv) {
   frontend::HostOptions options;
   try {
-    options = frontend::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = frontend::ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), kProgram);
   } catch (const frontend::UsageError& error) {
-    frontend::ReportError("scrview_consumer", error.what());
+    frontend::ReportError(kProgram, error.what());
     return 2;
   }
+  if (options.request == frontend::Request::kHelp) {
+    std::cout << kUsage << frontend::kHostOptionsText;
+    return 0;
+  }
+  if (options.request == frontend::Request::kVersion) {
+    std::cout << frontend::kVersionText;
+    return 0;
+  }
   std::string town;
-  const int status = frontend::RunOnHost(options, "scrview_consumer", [&] { town = PickTown(); });
+  const int status = frontend::RunOnHost(options, kProgram, [&] { town = PickTown(); });
   if (!town.empty()) std::cout << town << '\n';
   return status;
 }

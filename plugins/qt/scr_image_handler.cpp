@@ -85,18 +85,36 @@ convert::DecodedImage ToDecoded(const QImage& source) {
 
 }  // namespace
 
-bool ScrImageHandler::canRead(QIODevice* device) {
-  if (device == nullptr) return false;
+bool ScrImageHandler::canRead(QIODevice* device) { return Refusal(device).empty(); }
+
+std::string ScrImageHandler::Refusal(QIODevice* device) {
+  if (device == nullptr) return "There is no file to read";
   const QByteArray header = device->peek(kHeaderBytes);
-  if (header.size() < kHeaderBytes) return false;
-  if (!device->isSequential() && device->size() - device->pos() < kFileBytes) return false;
-  if (ega::PaletteFault(std::string_view(header.constData(), kHeaderBytes))) return false;
-  return std::any_of(header.begin(), header.end(),
-                     [](char byte) { return static_cast<uint8_t>(byte) < 8; });
+  if (header.size() < kHeaderBytes) return CutShort(header.size());
+  if (!device->isSequential() && device->size() - device->pos() < kFileBytes) {
+    return CutShort(device->size() - device->pos());
+  }
+  const std::string_view palette(header.constData(), kHeaderBytes);
+  if (const auto fault = ega::PaletteFault(palette)) return "The SCR picture is damaged: " + *fault;
+  const bool dark = std::any_of(palette.begin(), palette.end(),
+                                [](char byte) { return static_cast<uint8_t>(byte) < 8; });
+  if (!dark) return "The file does not look like an SCR picture: no colour of its palette is dark";
+  return "";
+}
+
+std::string ScrImageHandler::CutShort(qint64 file_bytes) {
+  return "The SCR picture is cut short: the file has " + std::to_string(file_bytes) + " of its " +
+         std::to_string(kFileBytes) + " bytes";
 }
 
 bool ScrImageHandler::canRead() const {
-  if (!canRead(device())) return false;
+  // A file opened by its name is asked this first, and read() never runs
+  // when it refuses: the reason goes to the log here.
+  const std::string refusal = Refusal(device());
+  if (!refusal.empty()) {
+    qCWarning(scrLog, "%s", refusal.c_str());
+    return false;
+  }
   setFormat("scr");
   return true;
 }
@@ -104,8 +122,7 @@ bool ScrImageHandler::canRead() const {
 bool ScrImageHandler::read(QImage* image) {
   const QByteArray bytes = device()->read(kFileBytes);
   if (bytes.size() < kFileBytes) {
-    qCWarning(scrLog, "The SCR picture is cut short: the file has %lld of its %lld bytes",
-              static_cast<long long>(bytes.size()), static_cast<long long>(kFileBytes));
+    qCWarning(scrLog, "%s", CutShort(bytes.size()).c_str());
     return false;
   }
   try {

@@ -7,6 +7,7 @@
 // other, as scrconv does.
 #include <QImageIOHandler>
 #include <QSize>
+#include <string>
 
 class ScrImageHandler : public QImageIOHandler {
  public:
@@ -24,5 +25,9 @@ class ScrImageHandler : public QImageIOHandler {
   static bool canRead(QIODevice* device);
 
  private:
+  // Why canRead(device) refuses, in the words of the log; "" when it does not.
+  static std::string Refusal(QIODevice* device);
+  static std::string CutShort(qint64 file_bytes);
+
   QSize scaled_size_;
 };

@@ -1,11 +1,20 @@
 // A run never destroys what it was given: an output that would replace one
 // of its inputs, or what it wrote from another input, is refused with a
 // message, the rest is converted, and the status is 1. In one directory,
-// across directories, and through hard and symbolic links.
+// across directories, and through hard and symbolic links. Two runs into one
+// directory at once keep apart, and the temporary files of a killed run are
+// removed by the next one, never those of a run that goes on.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <future>
+#include <regex>
 
+#include "convert/file_io.h"
 #include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
@@ -122,6 +131,132 @@ TEST_F(BatchSafetyTest, OneInputAndItsOutputNeverMeet) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(DirectoryStock(dir_), before);
   }
+}
+
+TEST_F(BatchSafetyTest, TwoBatchesAtOnceIntoOneDirectoryBothConvertEverything) {
+  // Each run replaces the other's outputs, and the file system gives the
+  // numbers of the files it frees to new ones.
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  std::vector<std::string> args = {"-o", out.string()};
+  for (int i = 0; i < 40; ++i)
+    args.push_back(Put("in/p" + std::to_string(i) + ".scr", ScrPicture()).string());
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    auto first = std::async(std::launch::async, [&] { return Run(args); });
+    const RunResult second = Run(args);
+    const RunResult one = first.get();
+    EXPECT_EQ(one.status, 0) << one.err;
+    EXPECT_EQ(second.status, 0) << second.err;
+    if (one.status != 0 || second.status != 0) break;
+  }
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    ++files;
+    const auto png = ReadPalettePng(entry.path());
+    EXPECT_TRUE(png && png->width == 640 && png->height == 350) << entry.path();
+  }
+  EXPECT_EQ(files, 40u) << "no more and no fewer than the outputs";
+}
+
+// A process that writes `target` through ReplaceFile, as scrconv does, and
+// stops with its temporary file whole, just before the rename; it goes on
+// when Finish() is called.
+class StoppedWriter {
+ public:
+  StoppedWriter(const fs::path& target, const std::string& bytes) {
+    int ready[2], go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0) throw std::runtime_error("no pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(go[1]);
+      program_invocation_short_name = const_cast<char*>("scrconv");  // its name in the files
+      try {
+        convert::ReplaceFile(target, bytes,
+                             [&](const fs::path&, const std::function<void()>& replace) {
+                               char byte = 0;
+                               if (write(ready[1], "r", 1) != 1 || read(go[0], &byte, 1) != 1)
+                                 _exit(3);
+                               replace();
+                             });
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    go_ = go[1];
+    char byte = 0;
+    if (read(ready[0], &byte, 1) != 1) throw std::runtime_error("the writer did not stop");
+    close(ready[0]);
+  }
+  ~StoppedWriter() {
+    if (pid_ > 0) Kill();
+    if (go_ >= 0) close(go_);
+  }
+  void Kill() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // The writer's exit status once it has renamed its file into place.
+  int Finish() {
+    if (write(go_, "g", 1) != 1) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+};
+
+// The names in `dir` that start with `prefix`.
+std::vector<std::string> NamesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(BatchSafetyTest, TheNextRunRemovesAKilledRunsTemporaryFilesAndNeverALiveRunsOnes) {
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  StoppedWriter killed(out / "killed.png", "half a picture");
+  const pid_t killed_pid = killed.pid();
+  killed.Kill();
+  const std::vector<std::string> left = NamesStartingWith(out, ".killed.png.");
+  ASSERT_EQ(left.size(), 1u) << "the killed writer left no temporary file";
+  // It says what it is and which program left it.
+  EXPECT_TRUE(
+      std::regex_match(left[0], std::regex("\\.killed\\.png\\.scrconv-" +
+                                           std::to_string(killed_pid) + "-[A-Za-z0-9]{6}\\.tmp")))
+      << left[0];
+  StoppedWriter live(out / "live.png", "the live one's picture");
+  ASSERT_EQ(NamesStartingWith(out, ".live.png.").size(), 1u);
+  // Names that scrconv did not give, or gave in another shape: not its to remove.
+  const std::vector<std::string> others = {".other.png.Ab12Cd", "notes.tmp",
+                                           ".x.png.scrview-1-Ab12Cd.tmp", ".x.png.scrconv-1.tmp"};
+  for (const std::string& name : others) Put("out/" + name, "kept");
+
+  const RunResult r = Run({"-o", out.string(), Put("in/pic.scr", ScrPicture()).string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(NamesStartingWith(out, ".killed.png.").empty()) << "the killed run's file stayed";
+  EXPECT_EQ(NamesStartingWith(out, ".live.png.").size(), 1u) << "the live run's file was removed";
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(out / name)) << name;
+  EXPECT_TRUE(fs::exists(out / "pic.png"));
+  // The live run goes on and puts its file into place.
+  EXPECT_EQ(live.Finish(), 0);
+  EXPECT_EQ(ReadFileBytes(out / "live.png"), "the live one's picture");
+  EXPECT_TRUE(NamesStartingWith(out, ".live.png.").empty());
 }
 
 }  // namespace

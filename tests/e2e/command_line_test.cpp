@@ -38,8 +38,8 @@ class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    pics_ = FreshTempDir(name + "_pics");
-    out_ = FreshTempDir(name + "_out");
+    pics_ = FreshSharedTempDir(name + "_pics");
+    out_ = FreshSharedTempDir(name + "_out");
     std::ofstream(pics_ / "pic.scr", std::ios::binary) << TwoBandPicture();
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,12 +216,33 @@ std::map<std::string, std::string> DirectoryStock(const fs::path& dir) {
   return stock;
 }
 
-fs::path FreshTempDir(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("scrview_e2e_" + name + "_" + std::to_string(getpid()));
+namespace {
+
+fs::path FreshDirUnder(const fs::path& base, const std::string& name) {
+  const fs::path dir = base / ("scrview_e2e_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
+}
+
+// True when every user may pass each directory on the way to `dir`.
+bool EveryUserPasses(const fs::path& dir) {
+  for (fs::path at = fs::absolute(dir);; at = at.parent_path()) {
+    struct stat info {};
+    if (::stat(at.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
+    if (at == at.parent_path()) return true;
+  }
+}
+
+}  // namespace
+
+fs::path FreshTempDir(const std::string& name) {
+  return FreshDirUnder(fs::temp_directory_path(), name);
+}
+
+fs::path FreshSharedTempDir(const std::string& name) {
+  const fs::path system = fs::temp_directory_path();
+  return FreshDirUnder(EveryUserPasses(system) ? system : fs::path("/tmp"), name);
 }
 
 }  // namespace scrview_test

@@ -59,5 +59,9 @@ std::map<std::string, std::string> DirectoryStock(const std::filesystem::path& d
 
 // A fresh empty directory for one test under the system's temporary directory.
 std::filesystem::path FreshTempDir(const std::string& name);
+// The same for a test that runs programs as an unprivileged user, who must
+// reach it: under /tmp when the system's temporary directory is private, as
+// libpam-tmpdir makes root's (/tmp/user/0, mode 0700).
+std::filesystem::path FreshSharedTempDir(const std::string& name);
 
 }  // namespace scrview_test

@@ -41,8 +41,8 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    pics_ = FreshTempDir(name + "_pics");
-    out_ = FreshTempDir(name + "_out");
+    pics_ = FreshSharedTempDir(name + "_pics");
+    out_ = FreshSharedTempDir(name + "_out");
     WriteFileBytes(pics_ / "pic.scr", std::string(112016, '\x11'));
   }
   void TearDown() override {

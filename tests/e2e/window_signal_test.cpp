@@ -95,6 +95,25 @@ void WaitUntilTheWindowWaits(pid_t pid) {
   }
 }
 
+// The display that Xvfb tells on `fd` once it listens: its number, then a
+// newline in a write of its own; "" when the line is not whole within ten
+// seconds.
+std::string ReadDisplay(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string line;
+  while (line.find('\n') == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) return "";
+    char chunk[16];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) return "";
+    line.append(chunk, static_cast<size_t>(got));
+  }
+  return ":" + line.substr(0, line.find('\n'));
+}
+
 class WindowSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,16 +122,13 @@ class WindowSignalTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(kXvfb)) << "Xvfb is missing: scripts/install-deps.sh brings it";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    server_ = Spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen",
-                     "0", "1024x768x24"},
+    // -noreset: a server that resets when its last client leaves drops one
+    // that connects meanwhile.
+    server_ = Spawn({kXvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset",
+                     "-screen", "0", "1024x768x24"},
                     dir_, dir_ / "xvfb.log");
     close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (poll(&ready, 1, 10000) == 1) {
-      const ssize_t got = read(fds[0], number, sizeof number - 1);
-      if (got > 0) display_ = ":" + std::string(number, static_cast<size_t>(got - 1));
-    }
+    display_ = ReadDisplay(fds[0]);
     close(fds[0]);
     ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
@@ -127,6 +143,24 @@ class WindowSignalTest : public ::testing::Test {
   pid_t server_ = -1;
   std::string display_;
 };
+
+// A server that reset when its last client left would drop a client that
+// connects during the reset, such as the second viewer here.
+TEST_F(WindowSignalTest, TheXServerKeepsWhatItsLastClientLeft) {
+  auto xprop = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {"/usr/bin/xprop", "-root"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const fs::path log = dir_ / "xprop.log";
+    const int status =
+        WaitFor(Spawn(argv, dir_, log, {"DISPLAY=" + display_}), std::chrono::seconds(5));
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::to_string(status) + ": " + said;
+  };
+  ASSERT_EQ(xprop({"-f", "SCRVIEW_KEPT", "8s", "-set", "SCRVIEW_KEPT", "yes"}), "0: ");
+  std::this_thread::sleep_for(milliseconds(300));  // the server has seen the client go
+  EXPECT_EQ(xprop({"SCRVIEW_KEPT"}), "0: SCRVIEW_KEPT(STRING) = \"yes\"\n");
+}
 
 TEST_F(WindowSignalTest, ASignalEndsTheWaitingWindowAsClosingItDoes) {
   for (const int signal_number : {SIGTERM, SIGINT}) {

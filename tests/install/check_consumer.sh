@@ -26,6 +26,20 @@ for row in "${rows[@]}"; do
 done
 [ "$(png_size "$build_dir/list.png")" = "640 350" ] || fail "no screenshot of the list"
 
+# --help and --version are answered, not run; an unknown option points to
+# the program's own --help.
+help=$("$build_dir/scrview_consumer" --help 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "--help: status $status: $help"
+grep -q "^usage: scrview_consumer" <<<"$help" || fail "--help: no usage line: $help"
+grep -q -- "--headless" <<<"$help" || fail "--help: the host options are not named: $help"
+version=$("$build_dir/scrview_consumer" --version 2>&1)
+[ "$?" = 0 ] && grep -q "^scrview [0-9.]*$" <<<"$version" || fail "--version: $version"
+bogus=$("$build_dir/scrview_consumer" --bogus 2>&1)
+status=$?
+[ "$status" = 2 ] || fail "--bogus: status $status"
+grep -qF "scrview_consumer --help" <<<"$bogus" || fail "--bogus: does not point to its --help: $bogus"
+
 # Without the development files of a package that the libraries link, scrview
 # is not found, and the message names the Debian package that brings them.
 config=$(find "$prefix" -name scrviewConfig.cmake -print -quit)

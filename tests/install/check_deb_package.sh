@@ -46,13 +46,15 @@ while read -r debian_package; do
     fail "the package does not suggest $debian_package (Suggests: $suggests)"
 done < <(sed -n 's/^_scrview_find_\(dependency\|pkg_config\)(.* \([^ ]*\))$/\2/p' "$work/config.cmake")
 
-# lintian: no errors; every warning is explained in the README.
-# Its temporary files go into the work directory, not the system's.
+# lintian: no errors; every warning is explained in the README. Its
+# temporary files go into the work directory, not the system's: it leaves
+# some behind.
 mkdir -p "$work/tmp"
-report=$(TMPDIR=$work/tmp lintian "$deb" 2>&1 | grep -v 'running with root privileges')
+# Nor, among its notes (-I), a binary that lacks a hardening measure.
+report=$(TMPDIR=$work/tmp lintian -I "$deb" 2>&1 | grep -v 'running with root privileges')
 while IFS= read -r line; do
   case $line in
-    E:*) fail "lintian: $line" ;;
+    E:* | I:*\ hardening-*) fail "lintian: $line" ;;
     W:*)
       tag=$(awk '{print $3}' <<<"$line")
       grep -q -- "$tag" "$top/README.md" || fail "lintian warning not in the README: $line"
@@ -77,7 +79,8 @@ if [ -x "$root/usr/bin/scrconv" ]; then
 fi
 
 # The desktop plugins, each in its package beside scrview's, in its
-# toolkit's directory, lintian-clean, linking its toolkit and no more.
+# toolkit's directory, lintian-clean (no hardening notes either), linking
+# its toolkit and no more.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 arch=$(dpkg --print-architecture)
 rows=(
@@ -106,9 +109,9 @@ for row in "${rows[@]}"; do
   grep -q "libsdl2" <<<"$plugin_depends" && fail "$package depends on SDL: $plugin_depends"
   while IFS= read -r line; do
     case $line in
-      E:* | W:*) fail "lintian on $package: $line" ;;
+      E:* | W:* | I:*\ hardening-*) fail "lintian on $package: $line" ;;
     esac
-  done < <(lintian "$plugin_deb" 2>&1)
+  done < <(TMPDIR=$work/tmp lintian -I "$plugin_deb" 2>&1)
 done
 grep -qE "libqt5|libgdk-pixbuf|libgimp|libkf5" <<<"$depends" && fail "scrview depends on a toolkit: $depends"
 

@@ -74,28 +74,46 @@ build_consumer() {
   fi
 }
 
+# Starts an X server of the check's own: sets x_display to its display
+# (":N") and x_server to its process id; fails when none started (its
+# messages are in $scratch/xvfb.err). make_scratch first, stop_x_server at
+# the end. Xvfb picks a free display number and tells it, so that no other
+# X server starting at the same time can take it; -noreset keeps it from
+# resetting when its last client leaves, which drops a client that connects
+# meanwhile.
+start_x_server() {
+  local display_fd number
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset \
+    >"$scratch/xvfb.err" 2>&1 &
+  x_server=$!
+  x_display=
+  if read -r -t 10 -u "$display_fd" number; then x_display=:$number; fi
+  exec {display_fd}>&-
+  [ -n "$x_display" ]
+}
+
+stop_x_server() {
+  kill "$x_server" 2>/dev/null
+  wait "$x_server" 2>/dev/null
+}
+
 # Runs the program "$2..." under an X server of its own until the X server
 # lists a window whose title holds $1, then ends it. Ends with 0 when the
 # window came, 3 when none came (the program's standard error is in
 # $scratch/window.err) and 1 when no X server started ($scratch/xvfb.err);
-# make_scratch first. Xvfb picks a free display number and tells it, so that
-# no other X server starting at the same time can take it.
+# make_scratch first.
 opens_window() {
-  local title=$1 display_fd number xvfb status=1
+  local title=$1 status=1
   shift
-  exec {display_fd}<> <(:)
-  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.err" 2>&1 &
-  xvfb=$!
-  if read -r -t 10 -u "$display_fd" number; then
+  if start_x_server; then
     (
-      export DISPLAY=:$number
+      export DISPLAY=$x_display
       wait_for_window "$title" "$@"
     )
     status=$?
   fi
-  exec {display_fd}>&-
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
+  stop_x_server
   return "$status"
 }
 

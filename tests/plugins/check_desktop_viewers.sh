@@ -5,13 +5,11 @@
 # whole screen (#FF0055, which neither program draws itself), so the X
 # screen's pixels of that colour tell that it is up, and at what size.
 #   check_desktop_viewers.sh LOADERS_CACHE QT_PLUGIN_PATH MIME_ROOT QT_VIEWER
-set -uo pipefail
+source "$(dirname "$0")/../install/common.sh"
 loaders_cache=$1
 qt_plugin_path=$2
 mime_root=$3
 qt_viewer=$4
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 for tool in Xvfb eog import convert; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
@@ -24,12 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of its own: Xvfb picks a free number and tells it.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$display_fd" number || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$number
+# A display of its own.
+start_x_server || { stop_x_server; cat "$scratch/xvfb.err"; echo "FAIL: Xvfb did not start"; exit 1; }
+pids+=("$x_server")
+export DISPLAY=$x_display
 export GDK_PIXBUF_MODULE_FILE=$loaders_cache QT_PLUGIN_PATH=$qt_plugin_path
 # A sanitized build: the system's programs that load the plugins start
 # with the sanitizer's runtime, and their own leaks are not ours.

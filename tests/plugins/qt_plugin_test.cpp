@@ -249,6 +249,71 @@ TEST_F(QtPluginTest, DamagedFilesFailCleanly) {
   }
 }
 
+// What the plugin logged (category scrview.scr) while it was installed.
+class ScrLog {
+ public:
+  ScrLog() { previous_ = qInstallMessageHandler(&ScrLog::Keep); }
+  ~ScrLog() {
+    qInstallMessageHandler(previous_);
+    lines().clear();
+  }
+  ScrLog(const ScrLog&) = delete;
+  ScrLog& operator=(const ScrLog&) = delete;
+  std::string Take() {
+    std::string all;
+    for (const std::string& line : lines()) all += line + "\n";
+    lines().clear();
+    return all;
+  }
+
+ private:
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> kept;
+    return kept;
+  }
+  static void Keep(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && std::string(context.category) == "scrview.scr") {
+      lines().push_back(message.toStdString());
+    }
+  }
+  QtMessageHandler previous_;
+};
+
+TEST_F(QtPluginTest, TheLogSaysWhyAFileCannotBeReadAlsoWhenOpenedByItsName) {
+  std::string bad_palette = Sample("TESTCARD.SCR");
+  bad_palette[7] = static_cast<char>(255);
+  const std::string cut = "The SCR picture is cut short: the file has ";
+  struct Row {
+    std::string name;
+    std::string bytes;
+    std::string logged;
+  };
+  const std::vector<Row> rows = {
+      {"empty", "", cut + "0 of its 112016 bytes\n"},
+      {"palette only", Sample("TESTCARD.SCR").substr(0, 16), cut + "16 of its 112016 bytes\n"},
+      {"one byte short", Sample("TESTCARD.SCR").substr(0, 112015),
+       cut + "112015 of its 112016 bytes\n"},
+      {"palette byte 7 is 255", bad_palette,
+       "The SCR picture is damaged: palette byte 7 is 255 (at most 63)\n"},
+  };
+  ScrLog log;
+  for (const Row& row : rows) {
+    // By its name, as a viewer opens a file: Qt asks canRead() first.
+    const fs::path file = dir_ / "picture.scr";
+    std::ofstream(file, std::ios::binary) << row.bytes;
+    QImageReader by_name(QString::fromStdString(file.string()));
+    EXPECT_TRUE(by_name.read().isNull()) << row.name;
+    EXPECT_EQ(log.Take(), row.logged) << row.name << ", by its name";
+    // From a device, the format given.
+    QByteArray data = Bytes(row.bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader from_device(&buffer, "scr");
+    EXPECT_TRUE(from_device.read().isNull()) << row.name;
+    EXPECT_EQ(log.Take(), row.logged) << row.name << ", from a device";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # scripts/install-deps.sh over stand-ins for dpkg-query, id, apt-get and
 # sudo, on a PATH of those and a few plain tools: a package that is missing
-# is installed with one line of summary, apt-get's output kept in the log
-# that the line names; a user who is neither root nor has sudo is told which
-# packages to install and how; nothing missing, nothing said.
+# is installed with one line of summary, which says how many packages were
+# asked for and how many apt-get installed and upgraded, apt-get's output
+# kept in the log that the line names, a second install's beside the
+# first's; a user who is neither root nor has sudo is told which packages to
+# install and how; nothing missing, nothing said.
 #   check_install_deps.sh SOURCE_DIR
 source "$(dirname "$0")/../install/common.sh"
 top=$1
@@ -29,7 +31,10 @@ STUB
 cat >"$stubs/plain/apt-get" <<'STUB'
 #!/usr/bin/env bash
 echo "$*" >>"$STUB_RECORD"
-for i in $(seq 2000); do echo "Unpacking package $i ..."; done
+for i in $(seq 2000); do echo "Unpacking package $i ($*) ..."; done
+case " $* " in
+  *" install "*) echo "14 upgraded, 226 newly installed, 0 to remove and 3 not upgraded." ;;
+esac
 exit "$STUB_APT_STATUS"
 STUB
 ln -s /usr/bin/seq "$stubs/plain/seq"
@@ -42,12 +47,14 @@ STUB
 chmod +x "$stubs"/plain/* "$stubs/with-sudo/sudo"
 
 # install-deps.sh as user UID with the packages MISSING, apt-get ending with
-# APT_STATUS, sudo there or not; sets status, err and apt (what apt-get got).
+# APT_STATUS, sudo there or not, the build directory fresh unless KEEP is
+# "keep"; sets status, err and apt (what apt-get got).
 run() {
-  local uid=$1 missing=$2 apt_status=$3 sudo=$4
+  local uid=$1 missing=$2 apt_status=$3 sudo=$4 keep=${5:-}
   local path=$stubs/plain
   [ "$sudo" = sudo ] && path=$stubs/with-sudo:$path
-  rm -rf "$scratch/build" "$scratch/apt"
+  [ "$keep" = keep ] || rm -rf "$scratch/build"
+  rm -rf "$scratch/apt"
   err=$(PATH=$path STUB_UID=$uid STUB_MISSING=$missing STUB_APT_STATUS=$apt_status \
     STUB_RECORD=$scratch/apt BUILD_DIR=$scratch/build "$top/scripts/install-deps.sh" 2>&1 >/dev/null)
   status=$?
@@ -62,6 +69,16 @@ log=$scratch/build/install-deps.log
 grep -qF "$log" <<<"$err" || fail "root: the line does not name $log: $err"
 [ "$(grep -c '^Unpacking' "$log" 2>/dev/null)" -ge 2000 ] || fail "root: the log does not hold apt-get's output"
 grep -q "install .*scdoc lintian" <<<"$apt" || fail "root: apt-get was asked: $apt"
+grep -q "2 Debian packages" <<<"$err" || fail "root: the line does not say how many were asked for: $err"
+grep -q "226 .*installed.* 14 .*upgraded" <<<"$err" ||
+  fail "root: the line does not say what apt-get installed and upgraded: $err"
+
+# A second install, as scripts/test.sh makes one for the page: the log
+# keeps the first one's output too.
+run 0 "xvfb" 0 no keep
+[ "$status" = 0 ] || fail "a second install: status $status: $err"
+grep -q "Unpacking package 2000 (.*scdoc lintian)" "$log" || fail "a second install: the first one's output is gone from the log"
+grep -q "Unpacking package 2000 (.*xvfb)" "$log" || fail "a second install: its output is not in the log"
 
 # A user with sudo: the same, through sudo.
 run 1000 "scdoc" 0 sudo

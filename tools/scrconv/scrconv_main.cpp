@@ -16,6 +16,7 @@
 
 #include "convert/batch_outputs.h"
 #include "convert/conversions.h"
+#include "convert/temporary_files.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ the 4:3 screen.
 
 Errors are reported as "scrconv: FILE: REASON"; the exit status is 1 when any
 file failed, 2 for a usage error. Outputs are written to a temporary file and
-renamed, so a failure never leaves half a file or destroys an old one.
+renamed, so a failure never leaves half a file or destroys an old one. The
+temporary file is .NAME.scrconv-PID-XXXXXX.tmp beside its output; one that a
+killed run left is removed by the next run into its directory.
 )";
 
 class UsageError : public std::runtime_error {
@@ -177,6 +180,7 @@ bool ConvertAll(const CommandLine& line) {
     Report(line.out_dir.string(), "not a directory");
     return false;
   }
+  convert::RemoveAbandonedTemporaryFiles(line.out_dir);
   const size_t count = line.files.size();
   std::vector<convert::Outcome> outcomes(count);
   const std::vector<fs::path> inputs(line.files.begin(), line.files.end());
@@ -232,6 +236,10 @@ int Run(const std::vector<std::string>& args) {
     return kStatusUsage;
   }
   convert::Outcome outcome;
+  if (line.mode == CommandLine::Mode::kPair || line.mode == CommandLine::Mode::kThumbnail) {
+    const fs::path out_dir = fs::path(line.files[1]).parent_path();
+    convert::RemoveAbandonedTemporaryFiles(out_dir.empty() ? fs::path(".") : out_dir);
+  }
   switch (line.mode) {
     case CommandLine::Mode::kBatch:
       return ConvertAll(line) ? 0 : kStatusFailed;

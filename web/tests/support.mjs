@@ -9,6 +9,16 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
+// The locale of the tests, as the CTest entries set it: under the POSIX
+// locale chromium takes no file whose path goes beyond ASCII.
+process.env.LC_ALL = 'C.UTF-8';
+
+// Every temporary directory of the tests, and of the programs that they
+// start, is made inside one of the run's own, removed when the run ends.
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-web-run-'));
+process.env.TMPDIR = scratch;  // os.tmpdir() reads it at every call
+process.on('exit', () => fs.rmSync(scratch, { recursive: true, force: true }));
+
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.SCRVIEW_SITE || path.join(top, 'build-web/site');
 const native = process.env.SCRVIEW_NATIVE_BUILD || path.join(top, 'build');
