@@ -31,6 +31,9 @@ finish() {
 make_scratch() {
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
+  # Qt makes a runtime directory in the temporary one when none is set.
+  export XDG_RUNTIME_DIR=$scratch/run
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # "WIDTH HEIGHT" of a PNG file, from its header.

@@ -27,10 +27,6 @@ if [ -n "${SCRVIEW_SANITIZER_PRELOAD:-}" ]; then
   export LD_PRELOAD=$SCRVIEW_SANITIZER_PRELOAD ASAN_OPTIONS=detect_leaks=0
 fi
 export XDG_DATA_DIRS=$mime_root:/usr/local/share:/usr/share
-# A runtime directory of the check's own: without one, Qt makes
-# runtime-$USER in the temporary directory and leaves it there.
-export XDG_RUNTIME_DIR=$scratch/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # A thumbnail through the tree's gdk-pixbuf loaders, as gdk-pixbuf's own
 # cache lists them once the package's trigger has run.
