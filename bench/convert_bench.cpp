@@ -1,8 +1,8 @@
 // The PNG writer's zlib level and filter over the sample pictures and a
 // dithered one that uses all 16 colours, and over thumbnails of photographs
 // and of SCR pictures: time per picture, and the bytes written as the
-// counter "png_bytes". And one photograph to an SCR picture, and its
-// decoding alone.
+// counter "png_bytes". The 4:3 view of the same pictures. And one
+// photograph to an SCR picture, and its decoding alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,10 +43,14 @@ convert::IndexedImage DitheredPicture() {
 
 const std::vector<convert::IndexedImage>& Pictures() {
   static const std::vector<convert::IndexedImage> pictures = [] {
-    std::vector<convert::IndexedImage> all;
+    std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(SCRVIEW_SOURCE_DIR "/samples")) {
-      if (entry.path().extension() != ".SCR") continue;
-      all.push_back(convert::DecodeScr(convert::ReadWholeFile(entry.path())).image);
+      if (entry.path().extension() == ".SCR") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());  // ADWAITA COFFEE PATTERN SCRSHOT SHADES TESTCARD
+    std::vector<convert::IndexedImage> all;
+    for (const fs::path& file : files) {
+      all.push_back(convert::DecodeScr(convert::ReadWholeFile(file)).image);
     }
     all.push_back(DitheredPicture());
     return all;
@@ -123,6 +127,25 @@ void RgbPngArguments(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(BM_EncodeRgbPng)->Apply(RgbPngArguments)->Unit(benchmark::kMicrosecond);
+
+// The 4:3 view of each picture (index into Pictures()) as the plugins and
+// scrconv --aspect make it (argument 1), and through the general resampler
+// that it stands in for (argument 0).
+void BM_FourThirds(benchmark::State& state) {
+  const convert::IndexedImage& picture = Pictures().at(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    const convert::RgbImage view =
+        state.range(1) == 1 ? convert::FourThirds(picture, 1)
+                            : convert::ToRgb(convert::Resize(convert::ToLinear(picture), 640, 480));
+    benchmark::DoNotOptimize(view.rgb.data());
+  }
+}
+void FourThirdsArguments(benchmark::internal::Benchmark* b) {
+  for (int64_t picture = 0; picture < static_cast<int64_t>(Pictures().size()); ++picture) {
+    for (const int64_t table : {0, 1}) b->Args({picture, table});
+  }
+}
+BENCHMARK(BM_FourThirds)->Apply(FourThirdsArguments)->Unit(benchmark::kMillisecond);
 
 // One photograph to an SCR file as scrconv makes it by default: decoded from
 // its file's bytes, fitted, the best palette, Floyd-Steinberg, the SCR bytes.

@@ -27,8 +27,11 @@ if ! $run_only; then
   # runs it: a test checks that the committed fonts are what it makes.
   packages+=(xfonts-terminus python3)
   # bench/scrconv_memory.sh makes its photographs with ImageMagick and its
-  # hostile files with Python.
-  if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
+  # hostile files with Python; bench/scr_to_png.sh times with hyperfine,
+  # compares with optipng and makes SCR pictures of mate-backgrounds' photographs.
+  if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then
+    packages+=(python3 hyperfine optipng mate-backgrounds)
+  fi
   # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
   if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
   # The browser build and its tests (scripts/web.sh): Debian's emscripten with
