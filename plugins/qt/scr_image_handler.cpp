@@ -10,8 +10,8 @@
 #include <string>
 
 #include "convert/image_to_scr.h"
-#include "convert/resample.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_views.h"
 #include "scrfile/scrfile.h"
 
 namespace {
@@ -40,8 +40,7 @@ QImage IndexedImage(const convert::ScrPicture& picture) {
 
 // The picture resampled in linear light to `size`: the 4:3 screen at 640 x 480.
 QImage ScaledImage(const convert::ScrPicture& picture, QSize size) {
-  const convert::RgbImage rgb = convert::ToRgb(
-      convert::Resize(convert::ToLinear(picture.image), size.width(), size.height()));
+  const convert::RgbImage rgb = convert::Resampled(picture.image, size.width(), size.height());
   QImage image(rgb.width, rgb.height, QImage::Format_RGB888);
   if (image.isNull()) return image;
   const size_t row = static_cast<size_t>(rgb.width) * 3;
