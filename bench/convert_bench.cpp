@@ -1,4 +1,4 @@
-// The PNG writer's zlib level and filter over the sample pictures and a
+// The PNG writer's libdeflate level and filter over the sample pictures and a
 // dithered one that uses all 16 colours, and over thumbnails of photographs
 // and of SCR pictures: time per picture, and the bytes written as the
 // counter "png_bytes". The 4:3 view of the same pictures. And one
@@ -58,10 +58,11 @@ const std::vector<convert::IndexedImage>& Pictures() {
   return pictures;
 }
 
-// Arguments: zlib level (0 automatic), filter (0 none, 1 chosen per row), picture (index
-// into Pictures(), the last the dithered one).
+// Arguments: libdeflate level (0 automatic), filter (RowFilter), picture
+// (index into Pictures(), the last the dithered one).
 void BM_EncodePalettePng(benchmark::State& state) {
-  const convert::PngSettings settings{static_cast<int>(state.range(0)), state.range(1) == 0};
+  const convert::PngSettings settings{static_cast<int>(state.range(0)),
+                                      static_cast<convert::RowFilter>(state.range(1))};
   const convert::IndexedImage& picture = Pictures().at(static_cast<size_t>(state.range(2)));
   size_t bytes = 0;
   for (auto _ : state) {
@@ -75,8 +76,9 @@ void BM_EncodePalettePng(benchmark::State& state) {
 void PngArguments(benchmark::internal::Benchmark* b) {
   const auto pictures = static_cast<int64_t>(Pictures().size());
   for (int64_t picture = 0; picture < pictures; ++picture) {
-    for (const int64_t level : {0, 1, 2, 3, 6, 9}) {  // 0: the automatic choice
-      for (const int64_t filter : {0, 1}) b->Args({level, filter, picture});
+    b->Args({0, 0, picture});  // the automatic choice
+    for (const int64_t level : {1, 4, 6, 7, 8, 9, 12}) {
+      for (const int64_t filter : {0, 1, 2, 5}) b->Args({level, filter, picture});
     }
   }
 }
@@ -102,12 +104,12 @@ const std::vector<convert::RgbImage>& Thumbnails() {
   return thumbnails;
 }
 
-// Arguments: zlib level (0 automatic), filter (RowFilter: 0-4 one filter for
-// every row, 5 the smallest sum per row), thumbnail (index into
+// Arguments: libdeflate level (0 automatic), filter (RowFilter: 0-4 one
+// filter for every row, 5 the smallest sum per row), thumbnail (index into
 // Thumbnails(): the two photographs first).
 void BM_EncodeRgbPng(benchmark::State& state) {
-  const convert::RgbPngSettings settings{static_cast<int>(state.range(0)),
-                                         static_cast<convert::RowFilter>(state.range(1))};
+  const convert::PngSettings settings{static_cast<int>(state.range(0)),
+                                      static_cast<convert::RowFilter>(state.range(1))};
   const convert::RgbImage& thumbnail = Thumbnails().at(static_cast<size_t>(state.range(2)));
   size_t bytes = 0;
   for (auto _ : state) {
@@ -121,7 +123,8 @@ void BM_EncodeRgbPng(benchmark::State& state) {
 void RgbPngArguments(benchmark::internal::Benchmark* b) {
   const auto thumbnails = static_cast<int64_t>(Thumbnails().size());
   for (int64_t thumbnail = 0; thumbnail < thumbnails; ++thumbnail) {
-    for (const int64_t level : {0, 1, 2, 3, 6}) {
+    b->Args({0, 0, thumbnail});  // the automatic choice
+    for (const int64_t level : {1, 4, 6, 8}) {
       for (int64_t filter = 0; filter <= 5; ++filter) b->Args({level, filter, thumbnail});
     }
   }

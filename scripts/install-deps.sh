@@ -6,7 +6,7 @@
 set -euo pipefail
 run_only=false
 if [ "${1:-}" = --run ]; then run_only=true; fi
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg-dev libstb-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg-dev libstb-dev libdeflate-dev)
 # scrconv's image decoders, made for files from anywhere.
 packages+=(libspng-dev libgif-dev libwebp-dev libtiff-dev)
 if ! $run_only; then
@@ -35,7 +35,7 @@ if ! $run_only; then
   # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
   if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
   # The browser build and its tests (scripts/web.sh): Debian's emscripten with
-  # its WebAssembly optimiser, zlib's source package (apt-get source needs
+  # its WebAssembly optimiser, libdeflate's source package (apt-get source needs
   # dpkg-dev), the header-only resampler, chromium for the tests, and node;
   # npm only where no npm is there (Debian's conflicts with node's own).
   if [ "${SCRVIEW_WITH_WEB:-0}" = 1 ]; then
