@@ -1,8 +1,8 @@
-// The PNG writer's zlib level and filter over the sample pictures and a
+// The PNG writer's libdeflate level and filter over the sample pictures and a
 // dithered one that uses all 16 colours, and over thumbnails of photographs
 // and of SCR pictures: time per picture, and the bytes written as the
-// counter "png_bytes". And one photograph to an SCR picture, and its
-// decoding alone.
+// counter "png_bytes". The 4:3 view of the same pictures. And one
+// photograph to an SCR picture, and its decoding alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,10 +44,14 @@ convert::IndexedImage DitheredPicture() {
 
 const std::vector<convert::IndexedImage>& Pictures() {
   static const std::vector<convert::IndexedImage> pictures = [] {
-    std::vector<convert::IndexedImage> all;
+    std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(SCRVIEW_SOURCE_DIR "/samples")) {
-      if (entry.path().extension() != ".SCR") continue;
-      all.push_back(convert::DecodeScr(convert::ReadWholeFile(entry.path())).image);
+      if (entry.path().extension() == ".SCR") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());  // ADWAITA COFFEE PATTERN SCRSHOT SHADES TESTCARD
+    std::vector<convert::IndexedImage> all;
+    for (const fs::path& file : files) {
+      all.push_back(convert::DecodeScr(convert::ReadWholeFile(file)).image);
     }
     all.push_back(DitheredPicture());
     return all;
@@ -55,10 +59,11 @@ const std::vector<convert::IndexedImage>& Pictures() {
   return pictures;
 }
 
-// Arguments: zlib level (0 automatic), filter (0 none, 1 chosen per row), picture (index
-// into Pictures(), the last the dithered one).
+// Arguments: libdeflate level (0 automatic), filter (RowFilter), picture
+// (index into Pictures(), the last the dithered one).
 void BM_EncodePalettePng(benchmark::State& state) {
-  const convert::PngSettings settings{static_cast<int>(state.range(0)), state.range(1) == 0};
+  const convert::PngSettings settings{static_cast<int>(state.range(0)),
+                                      static_cast<convert::RowFilter>(state.range(1))};
   const convert::IndexedImage& picture = Pictures().at(static_cast<size_t>(state.range(2)));
   size_t bytes = 0;
   for (auto _ : state) {
@@ -72,8 +77,9 @@ void BM_EncodePalettePng(benchmark::State& state) {
 void PngArguments(benchmark::internal::Benchmark* b) {
   const auto pictures = static_cast<int64_t>(Pictures().size());
   for (int64_t picture = 0; picture < pictures; ++picture) {
-    for (const int64_t level : {0, 1, 2, 3, 6, 9}) {  // 0: the automatic choice
-      for (const int64_t filter : {0, 1}) b->Args({level, filter, picture});
+    b->Args({0, 0, picture});  // the automatic choice
+    for (const int64_t level : {1, 4, 6, 7, 8, 9, 12}) {
+      for (const int64_t filter : {0, 1, 2, 5}) b->Args({level, filter, picture});
     }
   }
 }
@@ -99,12 +105,12 @@ const std::vector<convert::RgbImage>& Thumbnails() {
   return thumbnails;
 }
 
-// Arguments: zlib level (0 automatic), filter (RowFilter: 0-4 one filter for
-// every row, 5 the smallest sum per row), thumbnail (index into
+// Arguments: libdeflate level (0 automatic), filter (RowFilter: 0-4 one
+// filter for every row, 5 the smallest sum per row), thumbnail (index into
 // Thumbnails(): the two photographs first).
 void BM_EncodeRgbPng(benchmark::State& state) {
-  const convert::RgbPngSettings settings{static_cast<int>(state.range(0)),
-                                         static_cast<convert::RowFilter>(state.range(1))};
+  const convert::PngSettings settings{static_cast<int>(state.range(0)),
+                                      static_cast<convert::RowFilter>(state.range(1))};
   const convert::RgbImage& thumbnail = Thumbnails().at(static_cast<size_t>(state.range(2)));
   size_t bytes = 0;
   for (auto _ : state) {
@@ -118,12 +124,32 @@ void BM_EncodeRgbPng(benchmark::State& state) {
 void RgbPngArguments(benchmark::internal::Benchmark* b) {
   const auto thumbnails = static_cast<int64_t>(Thumbnails().size());
   for (int64_t thumbnail = 0; thumbnail < thumbnails; ++thumbnail) {
-    for (const int64_t level : {0, 1, 2, 3, 6}) {
+    b->Args({0, 0, thumbnail});  // the automatic choice
+    for (const int64_t level : {1, 4, 6, 8}) {
       for (int64_t filter = 0; filter <= 5; ++filter) b->Args({level, filter, thumbnail});
     }
   }
 }
 BENCHMARK(BM_EncodeRgbPng)->Apply(RgbPngArguments)->Unit(benchmark::kMicrosecond);
+
+// The 4:3 view of each picture (index into Pictures()) as the plugins and
+// scrconv --aspect make it (argument 1), and through the general resampler
+// that it stands in for (argument 0).
+void BM_FourThirds(benchmark::State& state) {
+  const convert::IndexedImage& picture = Pictures().at(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    const convert::RgbImage view =
+        state.range(1) == 1 ? convert::FourThirds(picture, 1)
+                            : convert::ToRgb(convert::Resize(convert::ToLinear(picture), 640, 480));
+    benchmark::DoNotOptimize(view.rgb.data());
+  }
+}
+void FourThirdsArguments(benchmark::internal::Benchmark* b) {
+  for (int64_t picture = 0; picture < static_cast<int64_t>(Pictures().size()); ++picture) {
+    for (const int64_t table : {0, 1}) b->Args({picture, table});
+  }
+}
+BENCHMARK(BM_FourThirds)->Apply(FourThirdsArguments)->Unit(benchmark::kMillisecond);
 
 // One photograph to an SCR file as scrconv makes it by default: decoded from
 // its file's bytes, fitted, the best palette, Floyd-Steinberg, the SCR bytes.

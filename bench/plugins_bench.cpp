@@ -2,7 +2,8 @@
 // same picture as a PNG file through the same toolkit: gdk-pixbuf (the
 // loader gives the 640 x 480 view, so its PNG is scrconv --aspect's) and Qt
 // (the plugin gives the 640 x 350 pixels, so its PNG is the exact one; and
-// the 4:3 view through the scaled size). The plugins are the build tree's,
+// the 4:3 view through the scaled size); for a drawn picture and a dithered
+// photograph. The plugins are the build tree's,
 // through GDK_PIXBUF_MODULE_FILE and QT_PLUGIN_PATH.
 #include <benchmark/benchmark.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "convert/file_io.h"
 #include "convert/png_encoder.h"
@@ -27,20 +29,27 @@ struct Files {
   fs::path scr, png_exact, png_aspect;
 };
 
-const Files& TestFiles() {
-  static const Files files = [] {
+// A drawn picture of flat colours and a dithered photograph.
+constexpr const char* kPictures[] = {"TESTCARD", "COFFEE"};
+
+const Files& TestFiles(int64_t index) {
+  static const std::vector<Files> all = [] {
     const fs::path dir = fs::temp_directory_path() / "scrview_bench_plugins";
     fs::create_directories(dir);
-    Files f{dir / "testcard.scr", dir / "testcard.png", dir / "testcard-aspect.png"};
-    const std::string bytes =
-        convert::ReadWholeFile(fs::path(SCRVIEW_SOURCE_DIR) / "samples" / "TESTCARD.SCR");
-    convert::ReplaceFile(f.scr, bytes);
-    const convert::ScrPicture picture = convert::DecodeScr(bytes);
-    convert::WritePng(picture.image, f.png_exact);
-    convert::WritePng(convert::FourThirds(picture.image, 1), f.png_aspect);
-    return f;
+    std::vector<Files> files;
+    for (const std::string name : kPictures) {
+      Files f{dir / (name + ".scr"), dir / (name + ".png"), dir / (name + "-aspect.png")};
+      const std::string bytes =
+          convert::ReadWholeFile(fs::path(SCRVIEW_SOURCE_DIR) / "samples" / (name + ".SCR"));
+      convert::ReplaceFile(f.scr, bytes);
+      const convert::ScrPicture picture = convert::DecodeScr(bytes);
+      convert::WritePng(picture.image, f.png_exact);
+      convert::WritePng(convert::FourThirds(picture.image, 1), f.png_aspect);
+      files.push_back(f);
+    }
+    return files;
   }();
-  return files;
+  return all.at(static_cast<size_t>(index));
 }
 
 // Through a GdkPixbufLoader of the file's format, from the file's bytes in
@@ -62,12 +71,15 @@ void PixbufLoad(benchmark::State& state, const fs::path& file, const char* type)
     g_object_unref(loader);
   }
 }
-void BM_PixbufScr(benchmark::State& state) { PixbufLoad(state, TestFiles().scr, "scr"); }
-void BM_PixbufPngAspect(benchmark::State& state) {
-  PixbufLoad(state, TestFiles().png_aspect, "png");
+// Argument: the picture, an index into kPictures.
+void BM_PixbufScr(benchmark::State& state) {
+  PixbufLoad(state, TestFiles(state.range(0)).scr, "scr");
 }
-BENCHMARK(BM_PixbufScr)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PixbufPngAspect)->Unit(benchmark::kMillisecond);
+void BM_PixbufPngAspect(benchmark::State& state) {
+  PixbufLoad(state, TestFiles(state.range(0)).png_aspect, "png");
+}
+BENCHMARK(BM_PixbufScr)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixbufPngAspect)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void QtLoad(benchmark::State& state, const fs::path& file, QSize scaled = QSize()) {
   for (auto _ : state) {
@@ -81,14 +93,18 @@ void QtLoad(benchmark::State& state, const fs::path& file, QSize scaled = QSize(
     benchmark::DoNotOptimize(image.constBits());
   }
 }
-void BM_QtScr(benchmark::State& state) { QtLoad(state, TestFiles().scr); }
-void BM_QtPng(benchmark::State& state) { QtLoad(state, TestFiles().png_exact); }
-void BM_QtScrAt640x480(benchmark::State& state) { QtLoad(state, TestFiles().scr, QSize(640, 480)); }
-void BM_QtPngAspect(benchmark::State& state) { QtLoad(state, TestFiles().png_aspect); }
-BENCHMARK(BM_QtScr)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtScrAt640x480)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtPngAspect)->Unit(benchmark::kMillisecond);
+void BM_QtScr(benchmark::State& state) { QtLoad(state, TestFiles(state.range(0)).scr); }
+void BM_QtPng(benchmark::State& state) { QtLoad(state, TestFiles(state.range(0)).png_exact); }
+void BM_QtScrAt640x480(benchmark::State& state) {
+  QtLoad(state, TestFiles(state.range(0)).scr, QSize(640, 480));
+}
+void BM_QtPngAspect(benchmark::State& state) {
+  QtLoad(state, TestFiles(state.range(0)).png_aspect);
+}
+BENCHMARK(BM_QtScr)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPng)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtScrAt640x480)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPngAspect)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

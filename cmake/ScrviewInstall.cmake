@@ -25,7 +25,7 @@ set(SCRVIEW_EXPORTED_LIBRARIES
 # package or pkg-config module, and the Debian package of its development
 # files, which a program built against them needs. The Debian package
 # suggests these; scrviewConfig.cmake names them when they are missing.
-set(SCRVIEW_DEBIAN_DEV_PACKAGES ZLIB=zlib1g-dev)
+set(SCRVIEW_DEBIAN_DEV_PACKAGES libdeflate=libdeflate-dev)
 # The programs installed into bin/ when they are built.
 set(SCRVIEW_INSTALLED_PROGRAMS scrview scrconv)
 

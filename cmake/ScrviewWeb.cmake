@@ -1,31 +1,28 @@
 # What the WebAssembly build of scrview for the page in web/ needs besides
-# the project's own folders: zlib compiled from its Debian source
-# (SCRVIEW_ZLIB_SOURCE, which scripts/web.sh unpacks), the resampler's
-# header, and exceptions.
-set(SCRVIEW_ZLIB_SOURCE "" CACHE PATH "zlib's source tree, to be compiled for the browser")
-if(NOT EXISTS "${SCRVIEW_ZLIB_SOURCE}/deflate.c")
-  message(FATAL_ERROR "SCRVIEW_ZLIB_SOURCE must name zlib's source tree (scripts/web.sh fetches it)")
+# the project's own folders: libdeflate's compressor compiled from its Debian
+# source (SCRVIEW_DEFLATE_SOURCE, which scripts/web.sh unpacks), the
+# resampler's header, and exceptions.
+set(SCRVIEW_DEFLATE_SOURCE "" CACHE PATH "libdeflate's source tree, to be compiled for the browser")
+if(NOT EXISTS "${SCRVIEW_DEFLATE_SOURCE}/lib/deflate_compress.c")
+  message(FATAL_ERROR
+    "SCRVIEW_DEFLATE_SOURCE must name libdeflate's source tree (scripts/web.sh fetches it)")
 endif()
 enable_language(C)
 set(ENV{PKG_CONFIG_LIBDIR} "/nonexistent")
 
-add_library(scrview_zlib STATIC
-  ${SCRVIEW_ZLIB_SOURCE}/adler32.c
-  ${SCRVIEW_ZLIB_SOURCE}/compress.c
-  ${SCRVIEW_ZLIB_SOURCE}/crc32.c
-  ${SCRVIEW_ZLIB_SOURCE}/deflate.c
-  ${SCRVIEW_ZLIB_SOURCE}/inffast.c
-  ${SCRVIEW_ZLIB_SOURCE}/inflate.c
-  ${SCRVIEW_ZLIB_SOURCE}/inftrees.c
-  ${SCRVIEW_ZLIB_SOURCE}/trees.c
-  ${SCRVIEW_ZLIB_SOURCE}/uncompr.c
-  ${SCRVIEW_ZLIB_SOURCE}/zutil.c
+# The page writes PNG files and reads none: the compressor, the zlib wrapper
+# and the checksums.
+add_library(scrview_libdeflate STATIC
+  ${SCRVIEW_DEFLATE_SOURCE}/lib/adler32.c
+  ${SCRVIEW_DEFLATE_SOURCE}/lib/crc32.c
+  ${SCRVIEW_DEFLATE_SOURCE}/lib/deflate_compress.c
+  ${SCRVIEW_DEFLATE_SOURCE}/lib/utils.c
+  ${SCRVIEW_DEFLATE_SOURCE}/lib/zlib_compress.c
 )
-# zlib's own code, with its own warnings: none of ours.
-target_compile_options(scrview_zlib PRIVATE -w)
-target_compile_definitions(scrview_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
-target_include_directories(scrview_zlib SYSTEM PUBLIC ${SCRVIEW_ZLIB_SOURCE})
-add_library(ZLIB::ZLIB ALIAS scrview_zlib)
+# libdeflate's own code, with its own warnings: none of ours.
+target_compile_options(scrview_libdeflate PRIVATE -w)
+target_include_directories(scrview_libdeflate SYSTEM PUBLIC ${SCRVIEW_DEFLATE_SOURCE})
+add_library(PkgConfig::DEFLATE ALIAS scrview_libdeflate)
 
 # The header-only resampler of Debian's libstb-dev, without the rest of the
 # host's headers.

@@ -1,6 +1,8 @@
 #pragma once
 // The project's PNG writer: 4-bit palette PNGs of at most 16 colours (every
-// screen and SCR picture), and 8-bit RGB ones for resampled pictures.
+// screen and SCR picture), and for resampled pictures palette PNGs of the
+// smallest bit depth where they have at most 256 colours, 8-bit RGB ones
+// otherwise; compressed with libdeflate.
 #include <filesystem>
 #include <string>
 
@@ -8,36 +10,32 @@
 
 namespace convert {
 
-// zlib settings of the palette writer, chosen by measurement over the sample
-// pictures and dithered ones (bench/convert_bench.cpp). Filter None always
-// compressed best. A busy (dithered) picture gains less than 5 % from levels
-// above 2 at three times the time; a plain one gains up to half its size, so
-// the automatic level keeps level 2 for a picture that stays above an eighth
-// of its raw size and deflates any other again at level 6.
-struct PngSettings {
-  static constexpr int kAutomatic = 0;
-  int zlib_level = kAutomatic;
-  bool filter_none = true;  // else each row by the smallest sum of filtered bytes
-};
-
 // The PNG row filters by their type bytes, and the choice per row of the one
 // whose bytes sum smallest as signed values.
 enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 
-// Settings of the RGB writer (thumbnails, 4:3 views), chosen by measurement
-// (bench/convert_bench.cpp) over thumbnails of photographs and of SCR
-// pictures. zlib's level 6 took three quarters of a photograph thumbnail's
-// 9 ms for 5 % fewer bytes than level 2; the choice of filter per row another
-// tenth, for 1 % fewer than Paeth for every row. So the automatic level (2
-// for a busy picture, 6 for a plain one) and Paeth: 2 ms.
-struct RgbPngSettings {
-  int zlib_level = PngSettings::kAutomatic;
-  RowFilter filter = RowFilter::kPaeth;
+// How the rows are filtered and deflated. The automatic choice tries a few
+// filters and libdeflate levels and keeps the smallest, as optipng does,
+// chosen by measurement (bench/convert_bench.cpp, bench/scr_to_png.sh) over
+// the sample pictures and photographs made into SCR pictures:
+// - a palette picture is deflated without filter at level 7. A busy one
+//   (dithered: more than an eighth of its raw size) is done: a filter never
+//   made one smaller, and level 7 was no larger than optipng -o2 on any.
+//   A plain one is tried with Sub too (concentric rings, 5 % fewer bytes),
+//   a small one (at most a 32nd) at level 9 without filter and with Up
+//   (bars of one colour top to bottom: a third fewer), which are cheap there;
+// - an RGB picture is tried without filter (a 4:3 view, whose rows blend
+//   whole rows of few colours) and with Paeth (a thumbnail of a photograph)
+//   at level 6: higher levels took a third more time for 0.3 % fewer bytes.
+struct PngSettings {
+  static constexpr int kAutomatic = 0;
+  int level = kAutomatic;               // libdeflate's, 1-12
+  RowFilter filter = RowFilter::kNone;  // with a level of its own
 };
 
 // The PNG file of `image`. Indices above 15 are taken modulo 16.
 std::string EncodePng(const IndexedImage& image, const PngSettings& settings = {});
-std::string EncodePng(const RgbImage& image, const RgbPngSettings& settings = {});
+std::string EncodePng(const RgbImage& image, const PngSettings& settings = {});
 
 // EncodePng written through ReplaceFile; throws WriteError.
 void WritePng(const IndexedImage& image, const std::filesystem::path& file);

@@ -9,6 +9,13 @@ namespace convert {
 // Every pixel as an n x n block.
 IndexedImage ScaleUp(const IndexedImage& image, int n);
 
+// The picture resampled in linear light to width x height, as Resize makes
+// it. At the picture's own width and more rows (the 4:3 view) its 16
+// colours blend on a fixed grid of rows, and a table of those blends per
+// output row makes it several times faster, within 1 of Resize in any
+// channel.
+RgbImage Resampled(const IndexedImage& image, int width, int height);
+
 // 640n x 480n: the rows stretched in linear light, as a 4:3 monitor shows them.
 RgbImage FourThirds(const IndexedImage& image, int n);
 

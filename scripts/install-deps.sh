@@ -6,7 +6,7 @@
 set -euo pipefail
 run_only=false
 if [ "${1:-}" = --run ]; then run_only=true; fi
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg-dev libstb-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libjpeg-dev libstb-dev libdeflate-dev)
 # scrconv's image decoders, made for files from anywhere.
 packages+=(libspng-dev libgif-dev libwebp-dev libtiff-dev)
 if ! $run_only; then
@@ -35,8 +35,11 @@ if ! $run_only; then
   # runs it: a test checks that the committed fonts are what it makes.
   packages+=(xfonts-terminus python3)
   # bench/scrconv_memory.sh makes its photographs with ImageMagick and its
-  # hostile files with Python.
-  if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then packages+=(python3 hyperfine); fi
+  # hostile files with Python; bench/scr_to_png.sh times with hyperfine,
+  # compares with optipng and makes SCR pictures of mate-backgrounds' photographs.
+  if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then
+    packages+=(python3 hyperfine optipng mate-backgrounds)
+  fi
   # bench/picture_quality.py measures with butteraugli and Python's numpy,
   # scipy and scikit-image, beside ImageMagick, over pictures that these
   # packages ship; rsvg-convert renders the drawings in SVG.
@@ -48,7 +51,7 @@ if ! $run_only; then
   # Clang with libFuzzer's runtime for the fuzz entries, which CI runs.
   if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
   # The browser build and its tests (scripts/web.sh): Debian's emscripten with
-  # its WebAssembly optimiser, zlib's source package (apt-get source needs
+  # its WebAssembly optimiser, libdeflate's source package (apt-get source needs
   # dpkg-dev), the header-only resampler, chromium for the tests, and node;
   # npm only where no npm is there (Debian's conflicts with node's own).
   if [ "${SCRVIEW_WITH_WEB:-0}" = 1 ]; then

@@ -4,8 +4,8 @@
 #   scripts/web.sh serve [PORT] serves it on http://127.0.0.1:PORT/ (8000)
 #   scripts/web.sh test         builds it and runs the browser tests against
 #                               the desktop build in $BUILD_DIR (build/)
-# Everything comes from Debian (emscripten, binaryen, chromium, zlib's source
-# package) and from npm through web/tests/package-lock.json.
+# Everything comes from Debian (emscripten, binaryen, chromium, libdeflate's
+# source package) and from npm through web/tests/package-lock.json.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 web_dir=${WEB_BUILD_DIR:-$top/build-web}
@@ -15,11 +15,12 @@ SCRVIEW_WITH_WEB=1 "$top/scripts/install-deps.sh"
 # emcc's JS optimiser finds Debian's acorn here.
 export NODE_PATH=/usr/share/nodejs
 
-# zlib for WebAssembly, from the Debian source package of the zlib that the
-# desktop build links, so that both write the same PNG bytes. The machine's
-# own apt sources, as deb-src, in a private apt state under build-web/apt.
-fetch_zlib() {
-  [ -f "$web_dir/zlib-src/deflate.c" ] && return
+# libdeflate for WebAssembly, from the Debian source package of the
+# libdeflate that the desktop build links, so that both write the same PNG
+# bytes. The machine's own apt sources, as deb-src, in a private apt state
+# under build-web/apt.
+fetch_libdeflate() {
+  [ -f "$web_dir/libdeflate-src/lib/deflate_compress.c" ] && return
   local apt=$web_dir/apt
   rm -rf "$apt" && mkdir -p "$apt/sources" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/get"
   if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
@@ -32,18 +33,18 @@ fetch_zlib() {
                  -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
   apt-get "${options[@]}" update -qq
   local version
-  version=$(dpkg-query -W -f='${source:Version}' zlib1g)
-  (cd "$apt/get" && apt-get "${options[@]}" source -qq "zlib=$version" >/dev/null)
+  version=$(dpkg-query -W -f='${source:Version}' libdeflate0)
+  (cd "$apt/get" && apt-get "${options[@]}" source -qq "libdeflate=$version" >/dev/null)
   local tree
-  tree=$(find "$apt/get" -mindepth 1 -maxdepth 1 -type d -name 'zlib-*' | head -1)
-  [ -f "$tree/deflate.c" ] || { echo "web.sh: no zlib source in $apt/get" >&2; exit 1; }
-  rm -rf "$web_dir/zlib-src" && mv "$tree" "$web_dir/zlib-src"
+  tree=$(find "$apt/get" -mindepth 1 -maxdepth 1 -type d -name 'libdeflate-*' | head -1)
+  [ -f "$tree/lib/deflate_compress.c" ] || { echo "web.sh: no libdeflate source in $apt/get" >&2; exit 1; }
+  rm -rf "$web_dir/libdeflate-src" && mv "$tree" "$web_dir/libdeflate-src"
 }
 
 build() {
-  fetch_zlib
+  fetch_libdeflate
   emcmake cmake -S "$top" -B "$web_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DSCRVIEW_ZLIB_SOURCE="$web_dir/zlib-src" >/dev/null
+    -DSCRVIEW_DEFLATE_SOURCE="$web_dir/libdeflate-src" >/dev/null
   cmake --build "$web_dir" -j"${WEB_JOBS:-5}"
 }
 

@@ -12,8 +12,8 @@
 
 #include "convert/image_limits.h"
 #include "convert/image_to_scr.h"
-#include "convert/resample.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_views.h"
 #include "ega/palette_check.h"
 #include "ega/scr_layout.h"
 
@@ -39,8 +39,7 @@ QImage IndexedImage(const convert::ScrPicture& picture) {
 
 // The picture resampled in linear light to `size`: the 4:3 screen at 640 x 480.
 QImage ScaledImage(const convert::ScrPicture& picture, QSize size) {
-  const convert::RgbImage rgb = convert::ToRgb(
-      convert::Resize(convert::ToLinear(picture.image), size.width(), size.height()));
+  const convert::RgbImage rgb = convert::Resampled(picture.image, size.width(), size.height());
   QImage image(rgb.width, rgb.height, QImage::Format_RGB888);
   if (image.isNull()) return image;
   const size_t row = static_cast<size_t>(rgb.width) * 3;

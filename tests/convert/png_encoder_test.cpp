@@ -38,10 +38,12 @@ TEST_F(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
     int width, height;
     PngSettings settings;
   };
-  for (const Case& c : {Case{640, 350, {}}, Case{640, 400, {}}, Case{7, 3, {}},
-                        Case{640, 350, {9, false}}, Case{1, 1, {1, true}}}) {
+  for (const Case& c :
+       {Case{640, 350, {}}, Case{640, 400, {}}, Case{7, 3, {}},
+        Case{640, 350, {9, RowFilter::kSmallestSum}}, Case{1, 1, {1, RowFilter::kNone}},
+        Case{33, 5, {12, RowFilter::kPaeth}}, Case{32, 4, {4, RowFilter::kSub}}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " level " +
-                 std::to_string(c.settings.zlib_level));
+                 std::to_string(c.settings.level));
     const IndexedImage image = Pattern(c.width, c.height);
     const fs::path file = dir_ / "p.png";
     scrview_test::WriteFileBytes(file, EncodePng(image, c.settings));
@@ -65,7 +67,7 @@ TEST_F(PngEncoderTest, RgbPngKeepsEveryPixel) {
       SCOPED_TRACE("filter " + std::to_string(static_cast<int>(filter)) + " level " +
                    std::to_string(level));
       const fs::path file = dir_ / "rgb.png";
-      scrview_test::WriteFileBytes(file, EncodePng(image, RgbPngSettings{level, filter}));
+      scrview_test::WriteFileBytes(file, EncodePng(image, PngSettings{level, filter}));
       const auto frame = scrview_test::ReadPng(file);
       ASSERT_TRUE(frame.has_value());
       ASSERT_EQ(frame->width, 33);
@@ -82,6 +84,38 @@ TEST_F(PngEncoderTest, RgbPngKeepsEveryPixel) {
   const auto frame = scrview_test::ReadPng(dir_ / "default.png");
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->pixels.size(), size_t{33 * 17});
+}
+
+// A resampled picture of at most 256 colours is written as a palette PNG of
+// the fewest bits that hold its colours, as optipng would; more colours are
+// RGB. Either way every pixel comes back.
+TEST_F(PngEncoderTest, FewColoursMakeAPalettePngOfTheFewestBits) {
+  struct Case {
+    int colours;
+    int bit_depth, colour_type;  // of the IHDR chunk: 3 palette, 2 RGB
+  };
+  for (const Case& c : {Case{1, 1, 3}, Case{2, 1, 3}, Case{3, 2, 3}, Case{16, 4, 3}, Case{17, 8, 3},
+                        Case{256, 8, 3}, Case{257, 8, 2}}) {
+    SCOPED_TRACE(std::to_string(c.colours) + " colours");
+    RgbImage image{37, 29, {}};
+    for (int i = 0; i < 37 * 29; ++i) {
+      const auto colour = static_cast<uint32_t>(i * 7 % c.colours) * 0x010203u;
+      for (const int shift : {16, 8, 0}) image.rgb.push_back(static_cast<uint8_t>(colour >> shift));
+    }
+    const std::string png = EncodePng(image);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[24], c.bit_depth);
+    EXPECT_EQ(png[25], c.colour_type);
+    const fs::path file = dir_ / "few.png";
+    scrview_test::WriteFileBytes(file, png);
+    const auto frame = scrview_test::ReadPng(file);
+    ASSERT_TRUE(frame.has_value());
+    for (size_t i = 0; i < frame->pixels.size(); ++i) {
+      const uint32_t want = uint32_t{image.rgb[3 * i]} << 16 | uint32_t{image.rgb[3 * i + 1]} << 8 |
+                            image.rgb[3 * i + 2];
+      ASSERT_EQ(frame->pixels[i], want) << "pixel " << i;
+    }
+  }
 }
 
 TEST_F(PngEncoderTest, UnwritableFileIsAClearError) {

@@ -401,7 +401,7 @@ TEST_F(ScrconvTest, EachRunLoadsOnlyTheDecoderItNeedsAndNoneOfSdl) {
   WriteFileBytes(dir_ / "p.gif", "GIF89a");
   struct Case {
     std::vector<std::string> args;
-    std::set<std::string> decoders;  // loaded beyond the runtimes, zlib and libjpeg
+    std::set<std::string> decoders;  // loaded beyond the runtimes, libdeflate and libjpeg
   };
   const Case cases[] = {
       {{(kFixtures / "jpeg" / "small.jpg").string(), out + ".SCR"}, {}},
@@ -410,13 +410,14 @@ TEST_F(ScrconvTest, EachRunLoadsOnlyTheDecoderItNeedsAndNoneOfSdl) {
       {{"--thumbnail", "64", (kSamples / "COFFEE.SCR").string(), out + ".png"}, {}},
       {{"--info", (kSamples / "COFFEE.SCR").string()}, {}},
       {{(kFixtures / "red_over_blue.tga").string(), out + ".SCR"}, {}},
-      {{(kFixtures / "known.png").string(), out + ".SCR"}, {"libspng"}},
+      // libspng reads PNG files with zlib; libdeflate writes them.
+      {{(kFixtures / "known.png").string(), out + ".SCR"}, {"libspng", "libz"}},
       {{"--info", (dir_ / "p.gif").string()}, {"libgif"}},
   };
-  // The C and C++ runtimes, zlib for PNG files, libjpeg, and the sanitizers.
-  const std::set<std::string> always = {"libz",     "libjpeg",    "libstdc++", "libm",
-                                        "libgcc_s", "libc",       "libasan",   "libubsan",
-                                        "libdl",    "libpthread", "librt",     "libresolv"};
+  // The C and C++ runtimes, libdeflate for PNG files, libjpeg, and the sanitizers.
+  const std::set<std::string> always = {"libdeflate", "libjpeg",    "libstdc++", "libm",
+                                        "libgcc_s",   "libc",       "libasan",   "libubsan",
+                                        "libdl",      "libpthread", "librt",     "libresolv"};
   for (const Case& c : cases) {
     std::string shown = "scrconv";
     for (const std::string& arg : c.args) shown += " " + arg;

@@ -48,16 +48,16 @@ class WindowModuleTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(WindowModuleTest, HeadlessRunsLoadOnlyPngZlibAndTheRuntimes) {
+TEST_F(WindowModuleTest, HeadlessRunsLoadOnlyThePngLibrariesAndTheRuntimes) {
   const RunResult run =
       RunCommand("/usr/bin/env",
                  {"LD_DEBUG=files", ScrviewBinary(), "--headless", "--drive", "C=" + dir_.string(),
                   "--screenshot", (dir_ / "shot.png").string(), "pic.scr", "--keys", "Esc"},
                  dir_);
   ASSERT_EQ(run.status, 0) << run.err;
-  const std::set<std::string> allowed = {"libpng16", "libz",       "libstdc++", "libm",
-                                         "libgcc_s", "libc",       "libasan",   "libubsan",
-                                         "libdl",    "libpthread", "librt",     "libresolv"};
+  const std::set<std::string> allowed = {"libpng16",   "libz",  "libdeflate", "libstdc++", "libm",
+                                         "libgcc_s",   "libc",  "libasan",    "libubsan",  "libdl",
+                                         "libpthread", "librt", "libresolv"};
   const std::vector<std::string> loaded = LoadedLibraries(run.err);
   for (const std::string& library : loaded) {
     EXPECT_TRUE(allowed.count(library)) << "a headless run loads " << library;

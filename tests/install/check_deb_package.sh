@@ -21,18 +21,18 @@ version=$(sed -n 's/^project(scrview VERSION \([0-9.]*\).*/\1/p' "$top/CMakeList
 
 # Runtime libraries only: the C and C++ runtimes, SDL2 for the window,
 # scrconv's decoders (libjpeg, libspng, giflib, libwebp and its demuxer,
-# libtiff), and zlib
+# libtiff), and libdeflate
 # for the PNG files that scrview and scrconv write.
 depends=$(dpkg-deb -f "$deb" Depends)
 IFS=',' read -ra items <<<"$depends"
 for item in "${items[@]}"; do
   name=$(awk '{print $1}' <<<"$item")
   case $name in
-    libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libjpeg62-turbo | libspng0 | libgif7 | libwebp7 | libwebpdemux2 | libtiff6 | zlib1g) ;;
+    libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libjpeg62-turbo | libspng0 | libgif7 | libwebp7 | libwebpdemux2 | libtiff6 | libdeflate0) ;;
     *) fail "unexpected dependency $name (Depends: $depends)" ;;
   esac
 done
-for needed in libsdl2-2.0-0 libjpeg62-turbo libspng0 libgif7 libwebp7 libwebpdemux2 libtiff6 zlib1g; do
+for needed in libsdl2-2.0-0 libjpeg62-turbo libspng0 libgif7 libwebp7 libwebpdemux2 libtiff6 libdeflate0; do
   grep -q "$needed" <<<"$depends" || fail "no dependency on $needed (Depends: $depends)"
 done
 

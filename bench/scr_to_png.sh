@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SCR -> PNG: scrconv's time and bytes per picture, beside ImageMagick's
+# convert (given the same picture as an uncompressed BMP) and optipng -o2
+# (given scrconv's PNG), for the exact picture and for the 4:3 view
+# (--aspect); over the sample pictures and photographs of Debian's
+# mate-backgrounds made into SCR pictures by scrconv. Times are hyperfine's
+# medians of whole runs.
+#   bench/scr_to_png.sh [SCRCONV [BASELINE_SCRCONV]]
+# SCRCONV defaults to build/tools/scrconv/scrconv; a BASELINE_SCRCONV (an
+# earlier build, say) is timed and measured beside it, and so are the
+# others on its PNG files. SCRVIEW_WITH_BENCH=1 scripts/install-deps.sh
+# installs what it uses. RUNS sets hyperfine's runs (default 30).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+scrconv=$(realpath "${1:-$top/build/tools/scrconv/scrconv}")
+baseline=${2:+$(realpath "$2")}
+runs=${RUNS:-30}
+magick=/usr/bin/convert  # ImageMagick's, through Debian's alternatives
+photos=/usr/share/backgrounds/mate/nature
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+for scr in "$top"/samples/*.SCR; do cp "$scr" .; done
+for photo in Aqua Dune Garden LadyBird Storm Wood; do
+  "$scrconv" "$photos/$photo.jpg" "${photo^^}.SCR"
+done
+
+# The median of a command's runs in milliseconds.
+median_ms() {
+  hyperfine -N --style none --warmup 3 --runs "$runs" --export-json time.json "$1" >/dev/null 2>&1
+  python3 -c 'import json; print("%.2f" % (json.load(open("time.json"))["results"][0]["median"] * 1e3))'
+}
+
+size() { stat -c %s "$1"; }
+
+row() {  # picture, then scrconv's extra arguments
+  local scr=$1 name=${1%.SCR} line
+  shift
+  "$scrconv" "$@" "$scr" "$name.png"
+  line="| $name $* | $(size "$name.png") | $(median_ms "$scrconv $* $scr $name.png")"
+  if [ -n "$baseline" ]; then
+    "$baseline" "$@" "$scr" "$name.base.png"
+    line+=" | $(size "$name.base.png") | $(median_ms "$baseline $* $scr $name.base.png")"
+  fi
+  "$magick" "$name.png" bmp3:"$name.bmp"
+  "$magick" "$name.bmp" "$name.im.png"
+  line+=" | $(size "$name.im.png") | $(median_ms "$magick $name.bmp $name.im.png")"
+  local optimised=$name.png
+  [ -n "$baseline" ] && optimised=$name.base.png
+  optipng -quiet -o2 -force -clobber -out "$name.opt.png" "$optimised"
+  line+=" | $(size "$name.opt.png") | $(median_ms "optipng -quiet -o2 -force -clobber -out $name.opt.png $optimised")"
+  echo "$line |"
+}
+
+header="| picture | scrconv bytes | ms"
+rule="|---|---:|---:"
+if [ -n "$baseline" ]; then
+  header+=" | baseline bytes | ms"
+  rule+="|---:|---:"
+fi
+echo "$header | convert bytes | ms | optipng -o2 bytes | ms |"
+echo "$rule|---:|---:|---:|---:|"
+for scr in *.SCR; do row "$scr"; done
+for scr in *.SCR; do row "$scr" --aspect; done
