@@ -18,6 +18,7 @@
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
+#include "ega/screen.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 // A diagonal ramp over the 16 attributes, error-diffused along each row: the
 // dense, noisy pattern that a dithered photograph gives.
 convert::IndexedImage DitheredPicture() {
-  convert::IndexedImage image{convert::kScrWidth, convert::kScrHeight, {}, {}};
+  convert::IndexedImage image{ega::kScreenWidth, ega::kScreenHeight, {}, {}};
   for (int y = 0; y < image.height; ++y) {
     float error = 0;
     for (int x = 0; x < image.width; ++x) {

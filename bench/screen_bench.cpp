@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ega/scr_layout.h"
 #include "platform/machine.h"
 #include "platform/still_host.h"
 #include "platform/video/frame.h"
@@ -46,7 +47,7 @@ void BM_LoadScreen(benchmark::State& state) {
     scrfile::LoadScreen("PIC.SCR", header);
     benchmark::DoNotOptimize(header);
   }
-  state.SetBytesProcessed(state.iterations() * scrfile::kFileBytes);
+  state.SetBytesProcessed(state.iterations() * ega::kFileBytes);
 }
 BENCHMARK(BM_LoadScreen)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/video/vga.h"
+#include "ega/colours.h"
 
 namespace convert {
 namespace {
@@ -128,7 +128,7 @@ const EgaColours& Ega() {
   static const EgaColours colours = [] {
     EgaColours c;
     for (int i = 0; i < 64; ++i) {
-      c.linear[i] = RgbToLinear(platform::EgaColourToRgb(static_cast<uint8_t>(i)));
+      c.linear[i] = RgbToLinear(ega::EgaColourToRgb(static_cast<uint8_t>(i)));
       c.lab[i] = LinearToJudged(c.linear[i]);
       c.oklab[i] = LinearToOklab(c.linear[i]);
     }

@@ -14,7 +14,7 @@
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
-#include "scrfile/scrfile.h"
+#include "ega/scr_layout.h"
 
 namespace convert {
 namespace {
@@ -36,7 +36,7 @@ std::string Extension(const fs::path& file) {
 ScrPicture DecodeScrFile(const fs::path& in) {
   InputFile file(in);
   std::string bytes;
-  file.ReadUpTo(bytes, static_cast<size_t>(scrfile::kFileBytes));
+  file.ReadUpTo(bytes, static_cast<size_t>(ega::kFileBytes));
   try {
     ScrPicture picture = DecodeScr(bytes);
     picture.file_bytes = std::max<size_t>(bytes.size(), static_cast<size_t>(file.size()));
@@ -52,7 +52,7 @@ ScrPicture ReadScr(const fs::path& in, Outcome& outcome) {
   if (!picture.complete) {
     outcome.messages.emplace_back(
         in.string(), "warning: the file has " + std::to_string(picture.file_bytes) + " of " +
-                         std::to_string(scrfile::kFileBytes) +
+                         std::to_string(ega::kFileBytes) +
                          " bytes; the rest is shown as the viewer shows it" +
                          (picture.header_complete ? "" : ", in the default palette"));
   }
@@ -65,10 +65,10 @@ bool IsScrByContent(const fs::path& in) {
   std::error_code error;
   if (!fs::is_regular_file(in, error)) return false;
   const uintmax_t bytes = fs::file_size(in, error);
-  if (error || bytes > static_cast<uintmax_t>(scrfile::kFileBytes)) return false;
+  if (error || bytes > static_cast<uintmax_t>(ega::kFileBytes)) return false;
   InputFile file(in);
   std::string head;
-  file.ReadUpTo(head, static_cast<size_t>(scrfile::kFileBytes));
+  file.ReadUpTo(head, static_cast<size_t>(ega::kFileBytes));
   return LooksLikeScr(head);
 }
 
@@ -81,8 +81,7 @@ constexpr uint64_t kFilteredPixels = uint64_t{3 * 640} * (3 * 480);
 uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const LeastSize& least) {
   constexpr uint64_t kMargin = 16 << 20;
   if (header.width <= 0 || header.height <= 0) return file_bytes + kMaxImagePixels * 4 + kMargin;
-  if (header.width > kMaxImageSide || header.height > kMaxImageSide ||
-      header.width * header.height > kMaxImagePixels) {
+  if (ExceedsImageLimits(header.width, header.height)) {
     return file_bytes + kMargin;  // refused before anything is allocated
   }
   uint64_t w = static_cast<uint64_t>(header.width), h = static_cast<uint64_t>(header.height);
@@ -296,12 +295,11 @@ Outcome DescribeFile(const fs::path& in, std::ostream& out) {
     std::ostringstream text;
     text << in.string() << ": " << bytes << " bytes, ";
     if (picture.complete) {
-      text << (bytes == static_cast<size_t>(scrfile::kFileBytes)
+      text << (bytes == static_cast<size_t>(ega::kFileBytes)
                    ? "complete\n"
                    : "complete, with more bytes after the picture\n");
     } else {
-      text << "short by " << scrfile::kFileBytes - bytes
-           << " (the viewer shows the rest as blanks)\n";
+      text << "short by " << ega::kFileBytes - bytes << " (the viewer shows the rest as blanks)\n";
     }
     text << "palette" << (picture.header_complete ? "" : " (the header is short: the mode set's)")
          << ":\n";

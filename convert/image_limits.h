@@ -9,6 +9,11 @@ namespace convert {
 inline constexpr int64_t kMaxImagePixels = 100'000'000;
 inline constexpr int64_t kMaxImageSide = 32768;
 
+// Whether an image of this size is larger than the limits.
+constexpr bool ExceedsImageLimits(int64_t width, int64_t height) {
+  return width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels;
+}
+
 // Throws std::runtime_error "image is W × H pixels, more than the limit of
 // ..." for an image over the limits, "the image has no pixels" for an empty one.
 void CheckImageSize(int64_t width, int64_t height);

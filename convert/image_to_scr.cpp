@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "convert/palette_choice.h"
-#include "convert/scr_codec.h"
-#include "platform/video/vga.h"
+#include "ega/colours.h"
+#include "ega/screen.h"
 
 namespace convert {
 namespace {
 
-constexpr size_t kScrPixels = static_cast<size_t>(kScrWidth) * kScrHeight;
-
 // An indexed image of at most 16 EGA colours: its palette order and indices.
 bool TakeIndexed(const DecodedImage& image, ScrConversion& out) {
-  if (image.indices.size() != kScrPixels || image.palette.size() > 16) return false;
-  out.colours = platform::kDefaultPalette;
+  if (image.indices.size() != ega::kScreenPixels || image.palette.size() > 16) return false;
+  out.colours = ega::kDefaultPalette;
   for (size_t i = 0; i < image.palette.size(); ++i) {
     const int ega = RgbToEga(image.palette[i]);
     if (ega < 0) return false;
@@ -27,13 +25,13 @@ bool TakeIndexed(const DecodedImage& image, ScrConversion& out) {
 // Any other image of at most 16 EGA colours: each colour at its default
 // attribute when it has one, the others at the first free attributes.
 bool TakeEgaColours(const DecodedImage& image, ScrConversion& out) {
-  if (image.rgb.size() != kScrPixels) return false;
+  if (image.rgb.size() != ega::kScreenPixels) return false;
   std::array<bool, 64> seen{};
   std::vector<int> order;  // EGA colours in the order met
   std::array<int, 64> slot_of{};
   slot_of.fill(-1);
-  std::vector<uint8_t> ega_of(kScrPixels);
-  for (size_t i = 0; i < kScrPixels; ++i) {
+  std::vector<uint8_t> ega_of(ega::kScreenPixels);
+  for (size_t i = 0; i < ega::kScreenPixels; ++i) {
     const int ega = RgbToEga(image.rgb[i]);
     if (ega < 0) return false;
     if (!seen[ega]) {
@@ -46,21 +44,22 @@ bool TakeEgaColours(const DecodedImage& image, ScrConversion& out) {
   std::array<bool, 16> used{};
   for (const int ega : order) {
     for (int a = 0; a < 16; ++a) {
-      if (platform::kDefaultPalette[a] == ega && !used[a]) {
+      if (ega::kDefaultPalette[a] == ega && !used[a]) {
         slot_of[ega] = a, used[a] = true;
         break;
       }
     }
   }
-  out.colours = platform::kDefaultPalette;
+  out.colours = ega::kDefaultPalette;
   for (const int ega : order) {
     if (slot_of[ega] >= 0) continue;
     const int free = static_cast<int>(std::find(used.begin(), used.end(), false) - used.begin());
     slot_of[ega] = free, used[free] = true;
     out.colours[free] = static_cast<uint8_t>(ega);
   }
-  out.pixels.resize(kScrPixels);
-  for (size_t i = 0; i < kScrPixels; ++i) out.pixels[i] = static_cast<uint8_t>(slot_of[ega_of[i]]);
+  out.pixels.resize(ega::kScreenPixels);
+  for (size_t i = 0; i < ega::kScreenPixels; ++i)
+    out.pixels[i] = static_cast<uint8_t>(slot_of[ega_of[i]]);
   return true;
 }
 
@@ -68,7 +67,7 @@ bool TakeEgaColours(const DecodedImage& image, ScrConversion& out) {
 
 ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& options) {
   ScrConversion out;
-  if (image.width == kScrWidth && image.height == kScrHeight &&
+  if (image.width == ega::kScreenWidth && image.height == ega::kScreenHeight &&
       (TakeIndexed(image, out) || TakeEgaColours(image, out))) {
     return out;
   }
@@ -80,8 +79,8 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
   const int ky = std::max(1, image.height * 2 / (area.height * 3));
   const FittedPicture fitted =
       FitToScreen(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), area);
-  out.colours = options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted)
-                                                        : platform::kDefaultPalette;
+  out.colours =
+      options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted) : ega::kDefaultPalette;
   out.pixels = DitherToPalette(fitted, out.colours, options.dither);
   return out;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "convert/dither.h"
-#include "convert/scr_codec.h"
+#include "ega/screen.h"
 
 namespace convert {
 namespace {
@@ -46,7 +46,7 @@ Colours CollectColours(const FittedPicture& picture, Space space) {
   size_t dark = 0;
   for (int y = area.y; y < area.y + area.height; ++y) {
     for (int x = area.x; x < area.x + area.width; ++x) {
-      const Linear& c = picture.screen.pixels[static_cast<size_t>(y) * kScrWidth + x];
+      const Linear& c = picture.screen.pixels[static_cast<size_t>(y) * ega::kScreenWidth + x];
       const int key = (LinearToSrgbByte(c.r) >> (8 - kBinBits)) << (2 * kBinBits) |
                       (LinearToSrgbByte(c.g) >> (8 - kBinBits)) << kBinBits |
                       LinearToSrgbByte(c.b) >> (8 - kBinBits);
@@ -282,7 +282,7 @@ double DitheredError(const FittedPicture& picture, const std::array<uint8_t, 16>
 }  // namespace
 
 std::array<uint8_t, 16> ChooseBestPalette(const FittedPicture& picture) {
-  const bool bars = picture.area.HasBars(kScrWidth, kScrHeight);
+  const bool bars = picture.area.HasBars(ega::kScreenWidth, ega::kScreenHeight);
   const Colours colours = CollectColours(picture, Space::kJudged);
   const std::array<uint8_t, 16> palette = Search(colours, bars);
   std::vector<std::array<uint8_t, 16>> others;

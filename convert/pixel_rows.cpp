@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "convert/scr_codec.h"
+#include "ega/screen.h"
 
 namespace convert {
 
@@ -21,7 +21,7 @@ void StartImage(DecodedImage& image, int width, int height) {
 }
 
 bool KeepsIndices(const DecodedImage& image) {
-  return image.width == kScrWidth && image.height == kScrHeight;
+  return image.width == ega::kScreenWidth && image.height == ega::kScreenHeight;
 }
 
 }  // namespace convert

@@ -1,7 +1,6 @@
 #pragma once
 // SCR pictures to and from indexed images: the 16-byte palette header (in the
-// file's order) and the four bit planes, 80 bytes a row, leftmost pixel in the
-// highest bit.
+// file's order) and the four bit planes, as ega/scr_layout.h lays them out.
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -12,9 +11,6 @@
 #include "convert/images.h"
 
 namespace convert {
-
-inline constexpr int kScrWidth = 640;
-inline constexpr int kScrHeight = 350;
 
 struct ScrPicture {
   std::array<uint8_t, 16> colours{};  // the EGA colour (0-63) of each attribute
@@ -43,10 +39,6 @@ bool LooksLikeScr(std::string_view bytes);
 // The 112016 bytes that SaveScreen writes for this palette and these pixels
 // (640 x 350 indices).
 std::string EncodeScr(const std::array<uint8_t, 16>& colours, const std::vector<uint8_t>& pixels);
-
-// Pixel attributes of `pixel_count` pixels (a multiple of 8) from four planes.
-void PlanesToIndices(const std::array<const uint8_t*, 4>& planes, size_t pixel_count,
-                     uint8_t* indices);
 
 // The RGB of each attribute for these EGA colours.
 std::array<uint32_t, 16> PaletteRgb(const std::array<uint8_t, 16>& colours);

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "convert/png_encoder.h"
-#include "convert/scr_codec.h"
+#include "ega/colours.h"
+#include "ega/planes.h"
+#include "ega/screen.h"
 #include "platform/video/frame.h"
 #include "platform/video/vga.h"
 
@@ -34,13 +36,13 @@ void IndexTextScreen(platform::Machine& machine, convert::IndexedImage& image) {
 void WriteScreenshot(platform::Machine& machine, const std::filesystem::path& file) {
   const platform::Vga& vga = platform::VgaOf(machine);
   convert::IndexedImage image;
-  for (int a = 0; a < 16; ++a) image.palette[a] = platform::EgaColourToRgb(vga.palette(a));
+  for (int a = 0; a < 16; ++a) image.palette[a] = ega::EgaColourToRgb(vga.palette(a));
   if (vga.mode() == platform::DisplayMode::kGraphics640x350) {
-    image.width = platform::Vga::kWidth;
-    image.height = platform::Vga::kHeight;
+    image.width = ega::kScreenWidth;
+    image.height = ega::kScreenHeight;
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    convert::PlanesToIndices({vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)},
-                             image.pixels.size(), image.pixels.data());
+    ega::PlanesToIndices({vga.plane(0), platform::Vga::kPlaneBytes}, image.pixels.size(),
+                         image.pixels.data());
   } else {
     IndexTextScreen(machine, image);
   }

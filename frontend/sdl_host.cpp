@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ega/screen.h"
 #include "frontend/renderer_choice.h"
 #include "frontend/sdl_environment.h"
 #include "frontend/sdl_key_map.h"
@@ -20,8 +21,6 @@
 namespace frontend {
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kGraphicsHeight = 350;
 constexpr int kFourByThreeHeight = 480;
 constexpr uint64_t kPresentIntervalMs = 16;  // about the refresh rate of a monitor
 constexpr uint64_t kPumpIntervalMs = 1;      // busy programs poll far more often
@@ -34,10 +33,11 @@ constexpr int64_t kLongestSleepMs = 3600 * 1000;
 }
 
 int DefaultScale(const WindowOptions& options) {
-  const int height = options.aspect == Aspect::kFourByThree ? kFourByThreeHeight : kGraphicsHeight;
+  const int height =
+      options.aspect == Aspect::kFourByThree ? kFourByThreeHeight : ega::kScreenHeight;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return usable.w >= 2 * kScreenWidth && usable.h >= 2 * height ? 2 : 1;
+  return usable.w >= 2 * ega::kScreenWidth && usable.h >= 2 * height ? 2 : 1;
 }
 
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER of glGetString
@@ -116,13 +116,15 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options), tone_(option
     throw std::runtime_error("cannot open the window: no display (--headless runs without one)");
   }
   const int scale = options_.scale > 0 ? options_.scale : DefaultScale(options_);
-  const int height = options_.aspect == Aspect::kFourByThree ? kFourByThreeHeight : kGraphicsHeight;
+  const int height =
+      options_.aspect == Aspect::kFourByThree ? kFourByThreeHeight : ega::kScreenHeight;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.screen == Screen::kFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options_.program_name.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, kScreenWidth * scale, height * scale, flags);
+  window_ =
+      SDL_CreateWindow(options_.program_name.c_str(), SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, ega::kScreenWidth * scale, height * scale, flags);
   if (window_ == nullptr) NoWindow("window");
-  SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, height / 4);
+  SDL_SetWindowMinimumSize(window_, ega::kScreenWidth / 4, height / 4);
   renderer_ = CreateRenderer(window_, options_.renderer);
   // Black until the first frame.
   if (renderer_ != nullptr) {
@@ -298,7 +300,7 @@ void SdlHost::Present(platform::Machine& machine) {
 SDL_Rect SdlHost::ShownRect(int out_w, int out_h, int frame_height) const {
   const double aspect = options_.aspect == Aspect::kFourByThree
                             ? 4.0 / 3.0
-                            : static_cast<double>(kScreenWidth) / frame_height;
+                            : static_cast<double>(ega::kScreenWidth) / frame_height;
   return FitRect(std::max(out_w, 1), std::max(out_h, 1), aspect);
 }
 
@@ -341,9 +343,9 @@ void SdlHost::DrawScaled() {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const SDL_Rect shown = ShownRect(out_w, out_h, frame_height);
-  const int kx = std::max(1, (shown.w + kScreenWidth - 1) / kScreenWidth);
+  const int kx = std::max(1, (shown.w + ega::kScreenWidth - 1) / ega::kScreenWidth);
   const int ky = std::max(1, (shown.h + frame_height - 1) / frame_height);
-  const int want_w = kScreenWidth * kx, want_h = frame_height * ky;
+  const int want_w = ega::kScreenWidth * kx, want_h = frame_height * ky;
   const bool exact = want_w == shown.w && want_h == shown.h;
   if (!exact && SDL_RenderTargetSupported(renderer_) &&
       (enlarged_ == nullptr || enlarged_width_ != want_w || enlarged_height_ != want_h)) {

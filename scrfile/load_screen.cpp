@@ -1,3 +1,4 @@
+#include "ega/scr_layout.h"
 #include "platform/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/video/video.h"
@@ -16,17 +17,18 @@ void LoadScreen(const std::string& name, std::string& header) {
 
   const int16_t file = platform::FreeFile();
   platform::OpenForRead(name, file);
-  header = platform::ReadBytes(file, kHeaderBytes);
-  if (header.size() == kHeaderBytes) {
+  header = platform::ReadBytes(file, ega::kHeaderBytes);
+  if (header.size() == ega::kHeaderBytes) {
     for (int16_t attribute = 0; attribute < 16; ++attribute) {
-      platform::SetPalette(attribute, static_cast<uint8_t>(header[HeaderAttribute(attribute)]));
+      platform::SetPalette(attribute,
+                           static_cast<uint8_t>(header[ega::HeaderAttribute(attribute)]));
     }
   }
 
   const uint16_t chunk = kChunkBytes, one = 1, video_segment = 0xA000;
   for (int plane = 0; plane < 4; ++plane) {
     platform::OutPort(0x3C5, static_cast<uint8_t>(1 << plane));
-    for (uint16_t offset = 0; offset < kPlaneBytes; offset += kChunkBytes) {
+    for (uint16_t offset = 0; offset < ega::kPlaneBytes; offset += kChunkBytes) {
       std::string bytes = platform::ReadBytes(file, kChunkBytes);
       bytes.resize(kChunkBytes, 0x20);  // past the end of the file: blanks
       machine.WriteBlock(state.chunk_buffer, bytes);

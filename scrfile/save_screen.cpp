@@ -1,3 +1,4 @@
+#include "ega/scr_layout.h"
 #include "platform/bios.h"
 #include "platform/dos/dos.h"
 #include "scrfile/chunk_buffer.h"
@@ -13,7 +14,7 @@ void SaveScreen(const std::string& name, const std::string& palette) {
   platform::OpenForReadWrite(name, file);
   if (!palette.empty()) {
     platform::WriteAt(file, 0, palette);
-  } else if (platform::FileLength(file) < kHeaderBytes) {
+  } else if (platform::FileLength(file) < ega::kHeaderBytes) {
     platform::WriteAt(file, 0, std::string(std::begin(kDefaultHeader), std::end(kDefaultHeader)));
   }
 
@@ -22,10 +23,10 @@ void SaveScreen(const std::string& name, const std::string& palette) {
   platform::OutPort(0x3CE, 4);  // read map select, set per plane below
 
   const uint16_t chunk = kChunkBytes, one = 1, video_segment = 0xA000;
-  int32_t position = kHeaderBytes;
+  int32_t position = ega::kHeaderBytes;
   for (int plane = 0; plane < 4; ++plane) {
     platform::OutPort(0x3CF, static_cast<uint8_t>(plane));
-    for (uint16_t offset = 0; offset < kPlaneBytes; offset += kChunkBytes) {
+    for (uint16_t offset = 0; offset < ega::kPlaneBytes; offset += kChunkBytes) {
       CopyBytes(chunk, video_segment, offset, one, state.chunk_buffer.segment,
                 state.chunk_buffer.offset, one);
       platform::WriteAt(file, position, machine.ReadBlock(state.chunk_buffer, kChunkBytes));

@@ -1,23 +1,18 @@
 #pragma once
-// SCR pictures: one screen of the 640 x 350, 16-colour mode as a 16-byte
-// palette header followed by the four bit planes of 28000 bytes each.
+// SCR pictures on the emulated PC: a file laid out as ega/scr_layout.h says,
+// loaded onto the 640 x 350, 16-colour screen and saved from it in chunks.
 #include <cstdint>
 #include <string>
 
+#include "ega/scr_layout.h"
+
 namespace scrfile {
 
-inline constexpr int kHeaderBytes = 16;
-inline constexpr int kPlaneBytes = 28000;
-inline constexpr int kChunkBytes = 5600;                           // 70 rows of 80 bytes
-inline constexpr int kFileBytes = kHeaderBytes + 4 * kPlaneBytes;  // 112016
-
-// The palette attribute whose value stands at header offset i (and, the
-// mapping being its own inverse, the header offset of attribute i).
-constexpr int HeaderAttribute(int i) { return (i & ~6) | (i & 2) << 1 | (i & 4) >> 1; }
+inline constexpr int kChunkBytes = 70 * ega::kBytesPerRow;  // 5600
 
 // The header written when a picture is saved without a palette.
-inline constexpr uint8_t kDefaultHeader[kHeaderBytes] = {0,  1, 4,  5,  2,  3,  20, 7,
-                                                         56, 9, 36, 45, 18, 27, 54, 63};
+inline constexpr uint8_t kDefaultHeader[ega::kHeaderBytes] = {0,  1, 4,  5,  2,  3,  20, 7,
+                                                              56, 9, 36, 45, 18, 27, 54, 63};
 
 // Shows an SCR file: palette from the header, planes into display memory.
 // `header` receives the header bytes read (16, or the whole shorter file).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ega/screen.h"
 #include "fonts/builtin_fonts.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -38,7 +39,7 @@ void PutCell(int row, int column, uint8_t character, int foreground, int backgro
   const std::string_view font = fonts::Adapter8x14();
   for (int r = 0; r < kGraphicsCellRows; ++r) {
     const auto glyph = static_cast<uint8_t>(font[character * kGraphicsCellRows + r]);
-    const int offset = (row * kGraphicsCellRows + r) * Vga::kBytesPerRow + column;
+    const int offset = (row * kGraphicsCellRows + r) * ega::kBytesPerRow + column;
     for (int p = 0; p < 4; ++p) {
       const uint8_t fg = (foreground >> p) & 1 ? glyph : 0;
       const uint8_t bg = (background >> p) & 1 ? static_cast<uint8_t>(~glyph) : 0;
@@ -167,8 +168,8 @@ void ScrollTextBlock(ScrollDirection direction, int lines, int top, int left, in
     for (int p = 0; p < 4; ++p) {
       for (int r = 0; r < cell_rows; ++r) {
         uint8_t* plane = vga.plane(p);
-        std::memmove(plane + (to * cell_rows + r) * Vga::kBytesPerRow + left,
-                     plane + (from * cell_rows + r) * Vga::kBytesPerRow + left,
+        std::memmove(plane + (to * cell_rows + r) * ega::kBytesPerRow + left,
+                     plane + (from * cell_rows + r) * ega::kBytesPerRow + left,
                      static_cast<size_t>(width));
       }
     }
@@ -186,7 +187,7 @@ void ScrollTextBlock(ScrollDirection direction, int lines, int top, int left, in
     for (int p = 0; p < 4; ++p) {
       const uint8_t fill = (colour >> p) & 1 ? 0xFF : 0x00;
       for (int r = 0; r < cell_rows; ++r) {
-        std::memset(vga.plane(p) + (row * cell_rows + r) * Vga::kBytesPerRow + left, fill,
+        std::memset(vga.plane(p) + (row * cell_rows + r) * ega::kBytesPerRow + left, fill,
                     static_cast<size_t>(width));
       }
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ega/colours.h"
 #include "fonts/builtin_fonts.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -14,7 +15,7 @@ namespace platform {
 void RenderTextScreen(Machine& machine, Frame& frame) {
   const Vga& vga = platform::VgaOf(machine);
   std::array<uint32_t, 16> rgb{};
-  for (int a = 0; a < 16; ++a) rgb[a] = EgaColourToRgb(vga.palette(a));
+  for (int a = 0; a < 16; ++a) rgb[a] = ega::EgaColourToRgb(vga.palette(a));
   const std::string_view font = fonts::Adapter8x16();
   const uint8_t* cells = machine.RawMemory() + 0xB8000;
   for (int row = 0; row < 25; ++row) {

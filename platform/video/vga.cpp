@@ -1,23 +1,15 @@
 #include "platform/video/vga.h"
 
+#include "ega/colours.h"
+#include "ega/screen.h"
 #include "platform/machine.h"
 
 namespace platform {
 
-const std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                 56, 57, 58, 59, 60, 61, 62, 63};
-
-uint32_t EgaColourToRgb(uint8_t colour) {
-  auto channel = [colour](int high_bit, int low_bit) -> uint32_t {
-    return ((colour >> high_bit) & 1) * 0xAA + ((colour >> low_bit) & 1) * 0x55;
-  };
-  return (channel(2, 5) << 16) | (channel(1, 4) << 8) | channel(0, 3);
-}
-
 Vga::Vga() { SetMode(DisplayMode::kText80x25); }
 
 uint8_t Vga::Read(uint16_t offset) {
-  for (int p = 0; p < 4; ++p) latches_[p] = planes_[p][offset];
+  for (int p = 0; p < 4; ++p) latches_[p] = plane(p)[offset];
   return latches_[read_map_ & 3];
 }
 
@@ -27,7 +19,7 @@ void Vga::Write(uint16_t offset, uint8_t value) {
   const uint8_t keep = static_cast<uint8_t>(~bit_mask_);
   for (int p = 0; p < 4; ++p) {
     if (map_mask_ & (1 << p)) {
-      planes_[p][offset] = static_cast<uint8_t>((value & bit_mask_) | (latches_[p] & keep));
+      plane(p)[offset] = static_cast<uint8_t>((value & bit_mask_) | (latches_[p] & keep));
     }
   }
   ++generation_;
@@ -75,9 +67,9 @@ void Vga::ResetRegisters() {
 
 void Vga::SetMode(DisplayMode mode) {
   mode_ = mode;
-  for (auto& plane : planes_) plane.fill(0);
+  planes_.fill(0);
   latches_.fill(0);
-  palette_ = kDefaultPalette;
+  palette_ = ega::kDefaultPalette;
   seq_index_ = 0;
   gc_index_ = 0;
   read_map_ = 0;
@@ -92,21 +84,21 @@ void Vga::SetPaletteEntry(int attribute, uint8_t colour) {
 }
 
 int Vga::Pixel(int x, int y) const {
-  const int offset = y * kBytesPerRow + (x >> 3);
+  const int offset = y * ega::kBytesPerRow + (x >> 3);
   const int bit = 7 - (x & 7);
   int attribute = 0;
-  for (int p = 0; p < 4; ++p) attribute |= ((planes_[p][offset] >> bit) & 1) << p;
+  for (int p = 0; p < 4; ++p) attribute |= ((plane(p)[offset] >> bit) & 1) << p;
   return attribute;
 }
 
 void Vga::SetPixel(int x, int y, int attribute) {
-  const int offset = y * kBytesPerRow + (x >> 3);
+  const int offset = y * ega::kBytesPerRow + (x >> 3);
   const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
   for (int p = 0; p < 4; ++p) {
     if (attribute & (1 << p)) {
-      planes_[p][offset] |= bit;
+      plane(p)[offset] |= bit;
     } else {
-      planes_[p][offset] &= static_cast<uint8_t>(~bit);
+      plane(p)[offset] &= static_cast<uint8_t>(~bit);
     }
   }
   ++generation_;

@@ -14,9 +14,6 @@ enum class DisplayMode { kText80x25, kGraphics640x350 };
 class Vga final : public DisplayAdapter {
  public:
   static constexpr int kPlaneBytes = 65536;
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 350;
-  static constexpr int kBytesPerRow = 80;
 
   Vga();
 
@@ -39,8 +36,9 @@ class Vga final : public DisplayAdapter {
   uint8_t palette(int attribute) const { return palette_[attribute & 15]; }
 
   // Direct plane access for the adapter's own drawing and for presentation.
-  uint8_t* plane(int p) { return planes_[p].data(); }
-  const uint8_t* plane(int p) const { return planes_[p].data(); }
+  // The planes lie one after another, kPlaneBytes apart.
+  uint8_t* plane(int p) { return planes_.data() + p * kPlaneBytes; }
+  const uint8_t* plane(int p) const { return planes_.data() + p * kPlaneBytes; }
 
   uint8_t map_mask() const { return map_mask_; }
   uint8_t bit_mask() const { return bit_mask_; }
@@ -57,7 +55,7 @@ class Vga final : public DisplayAdapter {
   void SetStartupMode() override { SetMode(DisplayMode::kText80x25); }
 
  private:
-  std::array<std::array<uint8_t, kPlaneBytes>, 4> planes_{};
+  std::array<uint8_t, 4 * kPlaneBytes> planes_{};
   std::array<uint8_t, 4> latches_{};
   std::array<uint8_t, 16> palette_{};
   DisplayMode mode_ = DisplayMode::kText80x25;
@@ -69,12 +67,6 @@ class Vga final : public DisplayAdapter {
   uint64_t generation_ = 0;
   uint64_t mode_sets_ = 0;
 };
-
-// The mode set's palette: attribute a shows this EGA colour.
-extern const std::array<uint8_t, 16> kDefaultPalette;
-
-// EGA colour 0-63 as 0xRRGGBB: bits 0-2 blue, green, red at 0xAA, bits 3-5 at 0x55.
-uint32_t EgaColourToRgb(uint8_t colour);
 
 class Machine;
 // The adapter of a machine booted with it (every machine that Boot() makes).

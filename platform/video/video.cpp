@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ega/colours.h"
+#include "ega/screen.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -11,7 +13,9 @@ namespace {
 
 Vga& Adapter() { return platform::VgaOf(TheMachine()); }
 
-bool OnScreen(int x, int y) { return x >= 0 && x < Vga::kWidth && y >= 0 && y < Vga::kHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < ega::kScreenWidth && y >= 0 && y < ega::kScreenHeight;
+}
 
 void CheckColour(int16_t colour) {
   if (colour < 0 || colour > 15) IllegalFunctionCall();
@@ -48,15 +52,19 @@ void ClearScreen() {
 }
 
 void SetPalette(int16_t attribute, int16_t colour) {
-  if (attribute < 0 || attribute > 15 || colour < 0 || colour > 63) IllegalFunctionCall();
+  if (attribute < 0 || attribute > 15 || colour < 0 || colour > ega::kMaxColour) {
+    IllegalFunctionCall();
+  }
   Adapter().SetPaletteEntry(attribute, static_cast<uint8_t>(colour));
 }
 
 void FillRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   CheckColour(colour);
   Vga& vga = Adapter();
-  const int left = std::max<int>(0, std::min(x1, x2)), right = std::min<int>(639, std::max(x1, x2));
-  const int top = std::max<int>(0, std::min(y1, y2)), bottom = std::min<int>(349, std::max(y1, y2));
+  const int left = std::max<int>(0, std::min(x1, x2)),
+            right = std::min<int>(ega::kScreenWidth - 1, std::max(x1, x2));
+  const int top = std::max<int>(0, std::min(y1, y2)),
+            bottom = std::min<int>(ega::kScreenHeight - 1, std::max(y1, y2));
   for (int y = top; y <= bottom; ++y) {
     for (int x = left; x <= right; ++x) vga.SetPixel(x, y, colour);
   }

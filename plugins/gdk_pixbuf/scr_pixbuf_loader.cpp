@@ -7,13 +7,13 @@
 
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
-#include "scrfile/scrfile.h"
+#include "ega/palette_check.h"
+#include "ega/scr_layout.h"
 
 namespace scr_pixbuf {
 namespace {
 
-constexpr size_t kFileBytes = scrfile::kFileBytes;
-constexpr int kMaxColour = 63;
+constexpr size_t kFileBytes = ega::kFileBytes;
 
 void SetError(GError** error, GdkPixbufError code, const std::string& message) {
   g_set_error_literal(error, GDK_PIXBUF_ERROR, code, message.c_str());
@@ -21,16 +21,11 @@ void SetError(GError** error, GdkPixbufError code, const std::string& message) {
 
 // The first palette byte above 63, as the error of a damaged file.
 bool CheckPalette(std::string_view header, GError** error) {
-  for (size_t i = 0; i < header.size(); ++i) {
-    const auto colour = static_cast<uint8_t>(header[i]);
-    if (colour > kMaxColour) {
-      SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
-               "The SCR picture is damaged: palette byte " + std::to_string(i) + " is " +
-                   std::to_string(colour) + " (at most 63)");
-      return false;
-    }
+  const auto fault = ega::PaletteFault(header);
+  if (fault) {
+    SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "The SCR picture is damaged: " + *fault);
   }
-  return true;
+  return !fault;
 }
 
 GdkPixbuf* ToPixbuf(const convert::RgbImage& image) {
@@ -83,13 +78,13 @@ gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GErro
     return FALSE;
   }
   // A damaged palette is known as soon as it is in; so is the size.
-  if (!load.header_seen && load.bytes.size() >= scrfile::kHeaderBytes) {
+  if (!load.header_seen && load.bytes.size() >= ega::kHeaderBytes) {
     load.header_seen = true;
-    if (!CheckPalette(std::string_view(load.bytes).substr(0, scrfile::kHeaderBytes), error)) {
+    if (!CheckPalette(std::string_view(load.bytes).substr(0, ega::kHeaderBytes), error)) {
       return FALSE;
     }
     if (load.size_func != nullptr) {
-      int width = convert::kScrWidth, height = convert::kScrWidth * 3 / 4;
+      int width = ega::kScreenWidth, height = ega::kScreenWidth * 3 / 4;
       load.size_func(&width, &height, load.user_data);
     }
   }
@@ -145,7 +140,7 @@ GdkPixbuf* PixbufFromBytes(std::string_view bytes, GError** error) {
                  " of its " + std::to_string(kFileBytes) + " bytes");
     return nullptr;
   }
-  if (!CheckPalette(bytes.substr(0, scrfile::kHeaderBytes), error)) return nullptr;
+  if (!CheckPalette(bytes.substr(0, ega::kHeaderBytes), error)) return nullptr;
   try {
     const convert::ScrPicture picture = convert::DecodeScr(bytes.substr(0, kFileBytes));
     GdkPixbuf* pixbuf = ToPixbuf(convert::FourThirds(picture.image, 1));

@@ -5,35 +5,34 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QVariant>
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "convert/image_limits.h"
 #include "convert/image_to_scr.h"
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
-#include "scrfile/scrfile.h"
+#include "ega/palette_check.h"
+#include "ega/scr_layout.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(scrLog, "scrview.scr")
 
-constexpr qint64 kFileBytes = scrfile::kFileBytes;
-constexpr int kHeaderBytes = scrfile::kHeaderBytes;
-// The largest scaled size given and image written: a side of 32768, 100
-// megapixels, as the converter takes.
-constexpr int kMaxSide = 32768;
-constexpr qint64 kMaxPixels = 100'000'000;
+constexpr qint64 kFileBytes = ega::kFileBytes;
+constexpr int kHeaderBytes = ega::kHeaderBytes;
 
 QImage IndexedImage(const convert::ScrPicture& picture) {
-  QImage image(convert::kScrWidth, convert::kScrHeight, QImage::Format_Indexed8);
+  QImage image(ega::kScreenWidth, ega::kScreenHeight, QImage::Format_Indexed8);
   if (image.isNull()) return image;
   QVector<QRgb> colours;
   for (const uint32_t rgb : picture.image.palette) colours.append(0xFF000000u | rgb);
   image.setColorTable(colours);
-  for (int y = 0; y < convert::kScrHeight; ++y) {
-    std::memcpy(image.scanLine(y), picture.image.pixels.data() + y * convert::kScrWidth,
-                convert::kScrWidth);
+  for (int y = 0; y < ega::kScreenHeight; ++y) {
+    std::memcpy(image.scanLine(y), picture.image.pixels.data() + y * ega::kScreenWidth,
+                ega::kScreenWidth);
   }
   return image;
 }
@@ -91,13 +90,9 @@ bool ScrImageHandler::canRead(QIODevice* device) {
   const QByteArray header = device->peek(kHeaderBytes);
   if (header.size() < kHeaderBytes) return false;
   if (!device->isSequential() && device->size() - device->pos() < kFileBytes) return false;
-  bool dark = false;
-  for (const char byte : header) {
-    const auto colour = static_cast<uint8_t>(byte);
-    if (colour > 63) return false;
-    dark = dark || colour < 8;
-  }
-  return dark;
+  if (ega::PaletteFault(std::string_view(header.constData(), kHeaderBytes))) return false;
+  return std::any_of(header.begin(), header.end(),
+                     [](char byte) { return static_cast<uint8_t>(byte) < 8; });
 }
 
 bool ScrImageHandler::canRead() const {
@@ -116,10 +111,10 @@ bool ScrImageHandler::read(QImage* image) {
   try {
     const convert::ScrPicture picture =
         convert::DecodeScr(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    const QSize full(convert::kScrWidth, convert::kScrHeight);
+    const QSize full(ega::kScreenWidth, ega::kScreenHeight);
     const bool scaled = scaled_size_.isValid() && scaled_size_ != full;
-    if (scaled && (scaled_size_.width() > kMaxSide || scaled_size_.height() > kMaxSide ||
-                   qint64{scaled_size_.width()} * scaled_size_.height() > kMaxPixels)) {
+    // The largest scaled size given is the largest image that the converter takes.
+    if (scaled && convert::ExceedsImageLimits(scaled_size_.width(), scaled_size_.height())) {
       qCWarning(scrLog, "The scaled size %dx%d is too large", scaled_size_.width(),
                 scaled_size_.height());
       return false;
@@ -139,8 +134,7 @@ bool ScrImageHandler::read(QImage* image) {
 bool ScrImageHandler::write(const QImage& image) {
   if (image.isNull()) return false;
   // The converter's limits, as scrconv keeps them for a file.
-  if (image.width() > kMaxSide || image.height() > kMaxSide ||
-      qint64{image.width()} * image.height() > kMaxPixels) {
+  if (convert::ExceedsImageLimits(image.width(), image.height())) {
     qCWarning(scrLog, "The image of %dx%d pixels is too large to write as an SCR picture",
               image.width(), image.height());
     return false;
@@ -159,7 +153,7 @@ bool ScrImageHandler::write(const QImage& image) {
 }
 
 QVariant ScrImageHandler::option(ImageOption option) const {
-  const QSize full(convert::kScrWidth, convert::kScrHeight);
+  const QSize full(ega::kScreenWidth, ega::kScreenHeight);
   switch (option) {
     case Size:
       return full;

@@ -20,6 +20,7 @@
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/screen_fit.h"
+#include "ega/screen.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 
@@ -152,7 +153,7 @@ TEST(QualityTest, AJpegDecodedShrunkConvertsAsWellAsAtFullSize) {
     const convert::FittedPicture fitted = convert::FitToScreen(LinearOf(full));
     auto error_of = [&](const convert::DecodedImage& image) {
       const convert::ScrConversion scr = convert::ConvertToScr(image, options);
-      const convert::IndexedImage picture{convert::kScrWidth, convert::kScrHeight,
+      const convert::IndexedImage picture{ega::kScreenWidth, ega::kScreenHeight,
                                           convert::PaletteRgb(scr.colours), scr.pixels};
       return BlurredError(fitted.screen, convert::ToLinear(picture));
     };
@@ -207,7 +208,7 @@ TEST(QualityTest, ADarkSceneKeepsItsBlacksAndItsGreens) {
   convert::WritePng(NightScene(), dir / "night.png");
   const convert::FittedPicture fitted =
       convert::FitToScreen(LinearOf(convert::DecodeImage(ReadFileBytes(dir / "night.png"))));
-  ASSERT_FALSE(fitted.area.HasBars(convert::kScrWidth, convert::kScrHeight));
+  ASSERT_FALSE(fitted.area.HasBars(ega::kScreenWidth, ega::kScreenHeight));
   std::vector<size_t> by_lightness(fitted.screen.pixels.size());
   for (size_t i = 0; i < by_lightness.size(); ++i) by_lightness[i] = i;
   std::sort(by_lightness.begin(), by_lightness.end(), [&](size_t x, size_t y) {
@@ -218,7 +219,7 @@ TEST(QualityTest, ADarkSceneKeepsItsBlacksAndItsGreens) {
   for (const size_t i : by_lightness) want += Luminance(fitted.screen.pixels[i]);
   want /= static_cast<double>(by_lightness.size());
   // The ground right of the door, 10 screen pixels clear of it and of the sky.
-  const int ground_top = (kSceneGroundRow * convert::kScrHeight + 239) / 240 + 10;
+  const int ground_top = (kSceneGroundRow * ega::kScreenHeight + 239) / 240 + 10;
   const int ground_left = 72 * 2 + 10;
 
   for (const std::string dither : {"fs", "none"}) {
@@ -234,9 +235,9 @@ TEST(QualityTest, ADarkSceneKeepsItsBlacksAndItsGreens) {
       EXPECT_NEAR(mean / want, 1.0, 0.2) << "darkest fifth " << mean << ", image " << want;
     }
     int reddish = 0;
-    for (int y = ground_top; y < convert::kScrHeight; ++y) {
-      for (int x = ground_left; x < convert::kScrWidth; ++x) {
-        const Linear& c = got.pixels[static_cast<size_t>(y) * convert::kScrWidth + x];
+    for (int y = ground_top; y < ega::kScreenHeight; ++y) {
+      for (int x = ground_left; x < ega::kScreenWidth; ++x) {
+        const Linear& c = got.pixels[static_cast<size_t>(y) * ega::kScreenWidth + x];
         reddish += c.r > c.g;
       }
     }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/video/vga.h"
+#include "ega/colours.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/e2e/scr_pictures.h"
 #include "tests/support/screen_reader.h"
@@ -41,7 +41,7 @@ class ChooserTest : public ::testing::Test {
   ScreenReader Read(const std::string& name, uint8_t colour_15 = 63) const {
     const auto frame = ReadPng(out_ / name);
     EXPECT_TRUE(frame.has_value()) << name;
-    std::array<uint8_t, 16> palette = platform::kDefaultPalette;
+    std::array<uint8_t, 16> palette = ega::kDefaultPalette;
     palette[15] = colour_15;
     ScreenReader reader;
     if (frame) reader.OfScreenshot(*frame, palette);
@@ -79,7 +79,7 @@ TEST_F(ChooserTest, PicksAPictureInASubdirectoryAndComesBackThere) {
   const auto picture = ReadPng(out_ / "picture.png");
   ASSERT_TRUE(picture.has_value());
   for (uint32_t pixel : picture->pixels) {
-    ASSERT_EQ(pixel, platform::EgaColourToRgb(kPictureColour));
+    ASSERT_EQ(pixel, ega::EgaColourToRgb(kPictureColour));
   }
   // After a key the chooser opens over the picture, in C:\PICS.
   const ScreenReader again = Read("again.png", kPictureColour);
@@ -130,7 +130,7 @@ TEST_F(ChooserTest, CtrlEnterOnADirectoryOpensItInTheChooser) {
   EXPECT_EQ(r.status, 0) << r.err;
   const auto picture = ReadPng(out_ / "picture.png");
   ASSERT_TRUE(picture.has_value());
-  EXPECT_EQ(picture->pixels[0], platform::EgaColourToRgb(kPictureColour));
+  EXPECT_EQ(picture->pixels[0], ega::EgaColourToRgb(kPictureColour));
 }
 
 // A snapshot right after a key shows what that key did, also while the
@@ -220,7 +220,7 @@ TEST_F(ChooserTest, AHugeDirectoryShowsItsFirstEntriesAndStaysUsable) {
   EXPECT_EQ(r.status, 0) << r.err;
   const auto picture = ReadPng(out_ / "picture.png");
   ASSERT_TRUE(picture.has_value());
-  EXPECT_EQ(picture->pixels[0], platform::EgaColourToRgb(kPictureColour));
+  EXPECT_EQ(picture->pixels[0], ega::EgaColourToRgb(kPictureColour));
 }
 
 TEST_F(ChooserTest, EscEndsWithStatusZeroAndTouchesNoFile) {

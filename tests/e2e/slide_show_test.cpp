@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/video/vga.h"
+#include "ega/colours.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/e2e/scr_pictures.h"
 #include "tests/support/screen_reader.h"
@@ -54,7 +54,7 @@ class SlideShowTest : public ::testing::Test {
       if (pixel != frame->pixels[0]) return -1;
     }
     for (int c = 0; c < 64; ++c) {
-      if (platform::EgaColourToRgb(static_cast<uint8_t>(c)) == frame->pixels[0]) return c;
+      if (ega::EgaColourToRgb(static_cast<uint8_t>(c)) == frame->pixels[0]) return c;
     }
     return -1;
   }
@@ -98,8 +98,8 @@ TEST_F(SlideShowTest, EnterOpensTheChooserOverTheLastPicture) {
   const auto frame = ReadPng(out_ / "chooser.png");
   ASSERT_TRUE(frame.has_value());
   // The second picture (green, the palette's attribute 15) stays around the dialog.
-  EXPECT_EQ(frame->pixels[0], platform::EgaColourToRgb(kGreenColour));
-  std::array<uint8_t, 16> palette = platform::kDefaultPalette;
+  EXPECT_EQ(frame->pixels[0], ega::EgaColourToRgb(kGreenColour));
+  std::array<uint8_t, 16> palette = ega::kDefaultPalette;
   palette[15] = kGreenColour;
   ScreenReader reader;
   reader.OfScreenshot(*frame, palette);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ega/colours.h"
 #include "platform/video/frame.h"
 #include "platform/video/text_output.h"
 #include "platform/video/vga.h"
@@ -27,8 +28,7 @@ class ScreenshotTest : public scrview_test::MachineTest {
     ASSERT_EQ(png->height, frame.height);
     ASSERT_EQ(png->palette.size(), 16u);
     for (int a = 0; a < 16; ++a) {
-      EXPECT_EQ(png->palette[a], platform::EgaColourToRgb(platform::VgaOf(*machine_).palette(a)))
-          << a;
+      EXPECT_EQ(png->palette[a], ega::EgaColourToRgb(platform::VgaOf(*machine_).palette(a))) << a;
     }
     for (size_t i = 0; i < frame.pixels.size(); ++i) {
       ASSERT_EQ(png->palette[png->pixels[i]], frame.pixels[i])

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ega/colours.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"
@@ -28,7 +29,7 @@ TEST_F(FrameTest, EveryPixelShowsItsAttributesPaletteColour) {
   for (int y = 0; y < 350; ++y) {
     for (int x = 0; x < 640; ++x) {
       ASSERT_EQ(frame.pixels[static_cast<size_t>(y * 640 + x)],
-                platform::EgaColourToRgb(palette[vga.Pixel(x, y)]))
+                ega::EgaColourToRgb(palette[vga.Pixel(x, y)]))
           << "pixel " << x << "," << y;
     }
   }

@@ -147,14 +147,4 @@ TEST_F(VgaTest, DisplayOperationsLeaveFullBitMaskAndAllPlanes) {
   }
 }
 
-TEST(EgaColour, BitsMapToTwoThirdsAndOneThirdIntensity) {
-  struct Row {
-    uint8_t colour;
-    uint32_t rgb;
-  };
-  const Row rows[] = {{0, 0x000000}, {1, 0x0000AA},  {2, 0x00AA00},  {4, 0xAA0000},
-                      {8, 0x000055}, {20, 0xAA5500}, {56, 0x555555}, {63, 0xFFFFFF}};
-  for (const Row& r : rows) EXPECT_EQ(platform::EgaColourToRgb(r.colour), r.rgb) << int{r.colour};
-}
-
 }  // namespace

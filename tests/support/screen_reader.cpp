@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ega/colours.h"
+#include "ega/screen.h"
 #include "fonts/builtin_fonts.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
@@ -14,7 +16,7 @@ namespace {
 constexpr int kColumns = 80;
 
 int MachinePixel(int x, int y) {
-  if (x < 0 || x >= platform::Vga::kWidth || y < 0 || y >= platform::Vga::kHeight) return -1;
+  if (x < 0 || x >= ega::kScreenWidth || y < 0 || y >= ega::kScreenHeight) return -1;
   return platform::VgaOf(platform::TheMachine()).Pixel(x, y);
 }
 
@@ -60,7 +62,7 @@ ScreenReader::ScreenReader(const std::string& font, int cell_rows)
 ScreenReader& ScreenReader::OfScreenshot(const platform::Frame& frame,
                                          const std::array<uint8_t, 16>& palette) {
   std::map<uint32_t, int> attribute_of_rgb;
-  for (int a = 15; a >= 0; --a) attribute_of_rgb[platform::EgaColourToRgb(palette[a])] = a;
+  for (int a = 15; a >= 0; --a) attribute_of_rgb[ega::EgaColourToRgb(palette[a])] = a;
   pixel_ = [frame, attribute_of_rgb](int x, int y) {
     if (x < 0 || x >= frame.width || y < 0 || y >= frame.height) return -1;
     const auto it = attribute_of_rgb.find(frame.pixels[static_cast<size_t>(y * frame.width + x)]);

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "ega/colours.h"
 #include "platform/video/frame.h"
-#include "platform/video/vga.h"
 
 namespace scrview_test {
 
@@ -49,7 +49,7 @@ class ScreenReader {
   // first attribute whose colour in `palette` (EGA colours 0-63, the mode
   // set's palette by default) shows it.
   ScreenReader& OfScreenshot(const platform::Frame& frame,
-                             const std::array<uint8_t, 16>& palette = platform::kDefaultPalette);
+                             const std::array<uint8_t, 16>& palette = ega::kDefaultPalette);
 
   // Text cells counted from 1, as the controls place them: row r at pixel row
   // cell_rows*(r - 1), column c at byte column c - 1.

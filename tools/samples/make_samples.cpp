@@ -15,7 +15,9 @@
 #include <string>
 
 #include "convert/png_encoder.h"
-#include "convert/scr_codec.h"
+#include "ega/colours.h"
+#include "ega/planes.h"
+#include "ega/scr_layout.h"
 #include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -80,7 +82,7 @@ void SetPaletteAndHeader(const uint8_t (&colours)[16], std::string& header) {
   header.assign(16, '\0');
   for (int a = 0; a < 16; ++a) {
     platform::SetPalette(static_cast<int16_t>(a), colours[a]);
-    header[scrfile::HeaderAttribute(a)] = static_cast<char>(colours[a]);
+    header[ega::HeaderAttribute(a)] = static_cast<char>(colours[a]);
   }
 }
 
@@ -154,11 +156,11 @@ void DrawIcon(int size) {
 // The top left `size` x `size` pixels of the screen as a palette PNG file.
 void WriteIcon(int size, const std::filesystem::path& file) {
   const platform::Vga& vga = platform::VgaOf(platform::TheMachine());
-  convert::IndexedImage screen{platform::Vga::kWidth, platform::Vga::kHeight, {}, {}};
-  for (int a = 0; a < 16; ++a) screen.palette[a] = platform::EgaColourToRgb(vga.palette(a));
+  convert::IndexedImage screen{ega::kScreenWidth, ega::kScreenHeight, {}, {}};
+  for (int a = 0; a < 16; ++a) screen.palette[a] = ega::EgaColourToRgb(vga.palette(a));
   screen.pixels.resize(static_cast<size_t>(screen.width) * screen.height);
-  convert::PlanesToIndices({vga.plane(0), vga.plane(1), vga.plane(2), vga.plane(3)},
-                           screen.pixels.size(), screen.pixels.data());
+  ega::PlanesToIndices({vga.plane(0), platform::Vga::kPlaneBytes}, screen.pixels.size(),
+                       screen.pixels.data());
   convert::IndexedImage icon{size, size, screen.palette, {}};
   for (int y = 0; y < size; ++y) {
     const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width;
