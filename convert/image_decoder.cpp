@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "convert/bmp_decoder.h"
-#include "convert/gif_decoder.h"
+#include "convert/decoders/bmp.h"
+#include "convert/decoders/gif.h"
+#include "convert/decoders/jpeg.h"
+#include "convert/decoders/png.h"
+#include "convert/decoders/tga.h"
+#include "convert/decoders/tiff.h"
+#include "convert/decoders/webp.h"
 #include "convert/image_probe.h"
-#include "convert/jpeg_decoder.h"
-#include "convert/png_decoder.h"
-#include "convert/tga_decoder.h"
-#include "convert/tiff_decoder.h"
-#include "convert/webp_decoder.h"
 
 namespace convert {
 

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "convert/bmp_decoder.h"
 #include "convert/decoder_libraries.h"
-#include "convert/jpeg_decoder.h"
+#include "convert/decoders/bmp.h"
+#include "convert/decoders/jpeg.h"
+#include "convert/decoders/tiff.h"
+#include "convert/decoders/webp.h"
 #include "convert/orientation.h"
-#include "convert/tiff_decoder.h"
-#include "convert/webp_decoder.h"
 
 namespace convert {
 namespace {

@@ -1,4 +1,4 @@
-#include "convert/webp_decoder.h"
+#include "convert/decoders/webp.h"
 
 #include <cstring>
 #include <memory>

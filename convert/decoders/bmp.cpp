@@ -1,4 +1,4 @@
-#include "convert/bmp_decoder.h"
+#include "convert/decoders/bmp.h"
 
 #include <bit>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "convert/png_decoder.h"
+#include "convert/decoders/png.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "convert/gif_decoder.h"
+#include "convert/decoders/gif.h"
 
 #include <algorithm>
 #include <cstring>

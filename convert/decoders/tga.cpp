@@ -1,4 +1,4 @@
-#include "convert/tga_decoder.h"
+#include "convert/decoders/tga.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "convert/jpeg_decoder.h"
+#include "convert/decoders/jpeg.h"
 
 #include <bit>
 #include <csetjmp>

@@ -1,4 +1,4 @@
-#include "convert/tiff_decoder.h"
+#include "convert/decoders/tiff.h"
 
 #include <algorithm>
 #include <cstdarg>
