@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/byte_reader.h"
+#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
 #include "convert/pixel_rows.h"
 
@@ -73,6 +74,19 @@ Header ReadHeader(const ByteReader& r) {
   }
   h.palette_at += info + size;
   return h;
+}
+
+// The size at the header's offsets for its two kinds.
+void ProbeBmp(std::string_view bytes, ImageHeader& h) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size >= 26 && Little32(p + 14) == kCoreHeaderBytes) {
+    h.width = Little16(p + 18), h.height = Little16(p + 20);
+  } else if (size >= 26) {
+    h.width = static_cast<int32_t>(Little32(p + 18));
+    const int64_t height = static_cast<int32_t>(Little32(p + 22));
+    h.height = height < 0 ? -height : height;
+  }
 }
 
 }  // namespace
@@ -194,5 +208,14 @@ DecodedImage DecodeBmp(std::string_view bytes) {
   }
   return image;
 }
+
+const ImageDecoder kBmpDecoder = {
+    .name = "BMP",
+    .sniff = LooksLikeBmp,
+    .kinds = {},
+    .probe = ProbeBmp,
+    .decode = [](std::string_view bytes, const LeastSize&) { return DecodeBmp(bytes); },
+    .cost = DecodesAsStored,
+};
 
 }  // namespace convert

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/byte_reader.h"
+#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
 #include "convert/pixel_rows.h"
 
@@ -36,6 +37,14 @@ uint32_t Colour(const uint8_t* p, uint32_t bytes, bool alpha) {
       return OverBlack(p[2], p[1], p[0], alpha ? p[3] : 255);
   }
 }
+
+// The size in the header, which has no signature to check.
+void ProbeTga(std::string_view bytes, ImageHeader& h) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.size() >= kHeaderBytes) h.width = Little16(p + 12), h.height = Little16(p + 14);
+}
+
+constexpr std::string_view kKinds[] = {"tga", "targa", "icb", "vda", "vst"};
 
 }  // namespace
 
@@ -130,5 +139,14 @@ DecodedImage DecodeTga(std::string_view bytes) {
   }
   return image;
 }
+
+const ImageDecoder kTgaDecoder = {
+    .name = "TGA",
+    .sniff = nullptr,
+    .kinds = kKinds,
+    .probe = ProbeTga,
+    .decode = [](std::string_view bytes, const LeastSize&) { return DecodeTga(bytes); },
+    .cost = DecodesAsStored,
+};
 
 }  // namespace convert
