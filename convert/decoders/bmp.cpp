@@ -76,6 +76,120 @@ Header ReadHeader(const ByteReader& r) {
   return h;
 }
 
+// The red, green and blue of a 16-, 24- or 32-bit value: by the header's bit
+// fields, else 5 bits each for 16 bits and a byte each for 24 and 32.
+struct Channels {
+  Channel red, green, blue;
+  uint32_t Rgb(uint32_t v) const { return red.Of(v) << 16 | green.Of(v) << 8 | blue.Of(v); }
+};
+
+Channels ChannelsOf(const Header& h, bool fields) {
+  if (fields) return {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
+  if (h.bits == 16) return {Channel(0x7C00u), Channel(0x03E0u), Channel(0x001Fu)};
+  return {Channel(0xFF0000u), Channel(0x00FF00u), Channel(0x0000FFu)};
+}
+
+// An indexed picture's colours: as many as it says it uses, at most as many
+// as its bits can index.
+std::vector<uint32_t> ReadPalette(const ByteReader& r, const Header& h) {
+  const uint32_t most = 1u << h.bits;
+  const uint32_t count = h.colours_used == 0 || h.colours_used > most ? most : h.colours_used;
+  const uint8_t* p = r.At(h.palette_at, uint64_t{count} * h.palette_entry);
+  std::vector<uint32_t> palette;
+  for (uint32_t i = 0; i < count; ++i, p += h.palette_entry) {
+    palette.push_back(uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+  }
+  return palette;
+}
+
+// The picture being filled: its colours, and an indexed picture's indices
+// with whether every one of them is in the palette.
+struct Canvas {
+  Canvas(DecodedImage& picture, const std::vector<uint32_t>& colours, bool indexed,
+         bool rows_top_down)
+      : image(picture),
+        palette(colours),
+        indices(indexed ? picture.rgb.size() : 0),
+        width(static_cast<size_t>(picture.width)),
+        height(static_cast<size_t>(picture.height)),
+        top_down(rows_top_down) {}
+  // Stored rows run bottom-up unless the height is negative.
+  size_t RowOf(size_t stored) const { return top_down ? stored : height - 1 - stored; }
+  void PutIndex(size_t x, size_t y, uint32_t index) {
+    in_palette &= index < palette.size();
+    indices[y * width + x] = static_cast<uint8_t>(index);
+    image.rgb[y * width + x] = index < palette.size() ? palette[index] : 0;
+  }
+
+  DecodedImage& image;
+  const std::vector<uint32_t>& palette;
+  std::vector<uint8_t> indices;
+  const size_t width, height;
+  const bool top_down;
+  bool in_palette = true;
+};
+
+// Uncompressed rows, each padded to whole words: indices of 1, 4 or 8 bits,
+// or values of 16, 24 or 32 bits.
+void ReadRows(const ByteReader& r, const Header& h, uint64_t pixels_at, uint64_t row_bytes,
+              bool indexed, const Channels& channels, Canvas& canvas) {
+  const uint8_t* data = r.At(pixels_at, row_bytes * canvas.height);
+  for (size_t s = 0; s < canvas.height; ++s) {
+    const uint8_t* row = data + s * row_bytes;
+    const size_t y = canvas.RowOf(s);
+    for (size_t x = 0; x < canvas.width; ++x) {
+      if (indexed) {
+        const size_t bit = x * h.bits;
+        canvas.PutIndex(x, y, (row[bit / 8] >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1));
+        continue;
+      }
+      const uint8_t* p = row + x * (h.bits / 8);
+      const uint32_t v = h.bits == 16   ? uint32_t{p[0]} | p[1] << 8
+                         : h.bits == 24 ? uint32_t{p[0]} | p[1] << 8 | p[2] << 16
+                                        : uint32_t{p[0]} | p[1] << 8 | p[2] << 16 |
+                                              static_cast<uint32_t>(p[3]) << 24;
+      canvas.image.rgb[y * canvas.width + x] = channels.Rgb(v);
+    }
+  }
+}
+
+// Indices of 4 or 8 bits in runs and literal stretches, with escapes that
+// end a row, end the picture or skip ahead. Pixels that the runs skip stay
+// index 0.
+void ReadRuns(const ByteReader& r, const Header& h, uint64_t pixels_at, Canvas& canvas) {
+  std::vector<uint32_t>& rgb = canvas.image.rgb;
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = canvas.palette.empty() ? 0 : canvas.palette[0];
+  const bool four = h.compression == kRle4;
+  uint64_t at = pixels_at;
+  size_t x = 0, s = 0;
+  auto put = [&](uint32_t index) {
+    if (x < canvas.width && s < canvas.height) canvas.PutIndex(x, canvas.RowOf(s), index);
+    ++x;
+  };
+  for (bool done = false; !done;) {
+    const uint32_t count = r.U8(at), value = r.U8(at + 1);
+    at += 2;
+    if (count > 0) {
+      for (uint32_t k = 0; k < count; ++k) put(four ? (k % 2 ? value & 15 : value >> 4) : value);
+    } else if (value == 0) {
+      x = 0, ++s;
+    } else if (value == 1) {
+      done = true;
+    } else if (value == 2) {
+      x += r.U8(at), s += r.U8(at + 1);
+      at += 2;
+    } else {
+      const uint64_t n = four ? (value + 1) / 2 : value;
+      const uint8_t* p = r.At(at, n);
+      for (uint32_t k = 0; k < value; ++k) {
+        put(four ? (k % 2 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k]);
+      }
+      at += (n + 1) / 2 * 2;  // to a whole word
+    }
+    if (s >= canvas.height) done = true;
+  }
+}
+
 // The size at the header's offsets for its two kinds.
 void ProbeBmp(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -114,97 +228,24 @@ DecodedImage DecodeBmp(std::string_view bytes) {
   if (!indexed && h.bits != 16 && h.bits != 24 && h.bits != 32) {
     Corrupt(std::to_string(h.bits) + " bits a pixel");
   }
-  std::vector<uint32_t> palette;
-  if (indexed) {
-    const uint32_t most = 1u << h.bits;
-    const uint32_t count = h.colours_used == 0 || h.colours_used > most ? most : h.colours_used;
-    const uint8_t* p = r.At(h.palette_at, uint64_t{count} * h.palette_entry);
-    for (uint32_t i = 0; i < count; ++i, p += h.palette_entry) {
-      palette.push_back(uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
-    }
-  }
-  const uint32_t masks[3] = {fields         ? h.masks[0]
-                             : h.bits == 16 ? 0x7C00u
-                                            : 0xFF0000u,
-                             fields         ? h.masks[1]
-                             : h.bits == 16 ? 0x03E0u
-                                            : 0x00FF00u,
-                             fields         ? h.masks[2]
-                             : h.bits == 16 ? 0x001Fu
-                                            : 0x0000FFu};
-  const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
+  const std::vector<uint32_t> palette = indexed ? ReadPalette(r, h) : std::vector<uint32_t>{};
+  const Channels channels = ChannelsOf(h, fields);
 
   const uint64_t row_bytes = (uint64_t(h.width) * h.bits + 31) / 32 * 4;
   // Uncompressed rows must be there before their memory is taken.
   if (!rle) r.At(pixels_at, row_bytes * static_cast<uint64_t>(h.height));
   DecodedImage image;
   StartImage(image, static_cast<int>(h.width), static_cast<int>(h.height));
-  const size_t w = static_cast<size_t>(h.width), height = static_cast<size_t>(h.height);
   const bool keep = indexed && KeepsIndices(image);
-  std::vector<uint8_t> indices(indexed ? image.rgb.size() : 0);
-  bool in_palette = true;
-  auto put_index = [&](size_t x, size_t y, uint32_t index) {
-    in_palette &= index < palette.size();
-    indices[y * w + x] = static_cast<uint8_t>(index);
-    image.rgb[y * w + x] = index < palette.size() ? palette[index] : 0;
-  };
-  // Stored rows run bottom-up unless the height is negative.
-  auto row_of = [&](size_t stored) { return h.top_down ? stored : height - 1 - stored; };
-
-  if (!rle) {
-    const uint8_t* data = r.At(pixels_at, row_bytes * height);
-    for (size_t s = 0; s < height; ++s) {
-      const uint8_t* row = data + s * row_bytes;
-      const size_t y = row_of(s);
-      for (size_t x = 0; x < w; ++x) {
-        if (indexed) {
-          const size_t bit = x * h.bits;
-          put_index(x, y, (row[bit / 8] >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1));
-          continue;
-        }
-        const uint8_t* p = row + x * (h.bits / 8);
-        const uint32_t v = h.bits == 16   ? uint32_t{p[0]} | p[1] << 8
-                           : h.bits == 24 ? uint32_t{p[0]} | p[1] << 8 | p[2] << 16
-                                          : uint32_t{p[0]} | p[1] << 8 | p[2] << 16 |
-                                                static_cast<uint32_t>(p[3]) << 24;
-        image.rgb[y * w + x] = red.Of(v) << 16 | green.Of(v) << 8 | blue.Of(v);
-      }
-    }
+  Canvas canvas(image, palette, indexed, h.top_down);
+  if (rle) {
+    ReadRuns(r, h, pixels_at, canvas);
   } else {
-    // Pixels that the runs skip stay index 0.
-    for (size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = palette.empty() ? 0 : palette[0];
-    const bool four = h.compression == kRle4;
-    uint64_t at = pixels_at;
-    size_t x = 0, s = 0;
-    auto put = [&](uint32_t index) {
-      if (x < w && s < height) put_index(x, row_of(s), index);
-      ++x;
-    };
-    for (bool done = false; !done;) {
-      const uint32_t count = r.U8(at), value = r.U8(at + 1);
-      at += 2;
-      if (count > 0) {
-        for (uint32_t k = 0; k < count; ++k) put(four ? (k % 2 ? value & 15 : value >> 4) : value);
-      } else if (value == 0) {
-        x = 0, ++s;
-      } else if (value == 1) {
-        done = true;
-      } else if (value == 2) {
-        x += r.U8(at), s += r.U8(at + 1);
-        at += 2;
-      } else {
-        const uint64_t n = four ? (value + 1) / 2 : value;
-        const uint8_t* p = r.At(at, n);
-        for (uint32_t k = 0; k < value; ++k)
-          put(four ? (k % 2 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k]);
-        at += (n + 1) / 2 * 2;  // to a whole word
-      }
-      if (s >= height) done = true;
-    }
+    ReadRows(r, h, pixels_at, row_bytes, indexed, channels, canvas);
   }
-  if (keep && in_palette) {
+  if (keep && canvas.in_palette) {
     image.palette = palette;
-    image.indices = std::move(indices);
+    image.indices = std::move(canvas.indices);
   }
   return image;
 }

@@ -38,6 +38,81 @@ uint32_t Colour(const uint8_t* p, uint32_t bytes, bool alpha) {
   }
 }
 
+// A stored pixel as 0xRRGGBB: an index into the colour map, a true colour,
+// or grey (with 16 bits grey and alpha, the grey byte first).
+struct PixelFormat {
+  bool mapped = false;
+  bool grey = false;
+  bool alpha = false;
+  uint32_t step = 1;  // bytes a pixel
+  uint32_t map_first = 0;
+  std::vector<uint32_t> map;
+
+  uint32_t Of(const uint8_t* p) const {
+    if (mapped) {
+      const uint32_t index = step == 1 ? p[0] : p[0] | p[1] << 8;
+      if (index < map_first || index - map_first >= map.size()) {
+        Corrupt("a colour index outside the colour map");
+      }
+      return map[index - map_first];
+    }
+    if (grey) {
+      return step == 2 ? OverBlack(p[0], p[0], p[0], alpha ? p[1] : 255) : Colour(p, 1, false);
+    }
+    return Colour(p, step, alpha);
+  }
+};
+
+// The pixels stored one after another, as many as `stored` holds.
+void ReadPlain(const ByteReader& r, uint64_t at, const PixelFormat& format,
+               std::vector<uint32_t>& stored) {
+  const uint64_t count = stored.size();
+  const uint8_t* p = r.At(at, count * format.step);
+  for (size_t i = 0; i < count; ++i) stored[i] = format.Of(p + i * format.step);
+}
+
+// Packets of up to 128 pixels: a run of one pixel repeated, or the pixels
+// one after another.
+void ReadPackets(const ByteReader& r, uint64_t at, const PixelFormat& format,
+                 std::vector<uint32_t>& stored) {
+  const uint64_t count = stored.size();
+  const uint32_t step = format.step;
+  size_t i = 0;
+  while (i < count) {
+    const uint32_t head = r.U8(at++);
+    const size_t run = (head & 0x7F) + 1;
+    if (i + run > count) Corrupt("a run past the end of the picture");
+    if (head & 0x80) {
+      const uint32_t v = format.Of(r.At(at, step));
+      at += step;
+      for (size_t k = 0; k < run; ++k) stored[i++] = v;
+    } else {
+      const uint8_t* p = r.At(at, uint64_t{run} * step);
+      at += uint64_t{run} * step;
+      for (size_t k = 0; k < run; ++k) stored[i++] = format.Of(p + k * step);
+    }
+  }
+}
+
+// The pixels in the order stored, placed by the origin bits: bottom-up and
+// left to right unless they say otherwise.
+void PlaceByOrigin(std::vector<uint32_t>& stored, size_t width, size_t height,
+                   uint32_t descriptor) {
+  if ((descriptor & kTopToBottom) == 0) {
+    for (size_t y = 0; y < height / 2; ++y) {
+      std::swap_ranges(stored.begin() + static_cast<ptrdiff_t>(y * width),
+                       stored.begin() + static_cast<ptrdiff_t>((y + 1) * width),
+                       stored.begin() + static_cast<ptrdiff_t>((height - 1 - y) * width));
+    }
+  }
+  if ((descriptor & kRightToLeft) != 0) {
+    for (size_t y = 0; y < height; ++y) {
+      std::reverse(stored.begin() + static_cast<ptrdiff_t>(y * width),
+                   stored.begin() + static_cast<ptrdiff_t>((y + 1) * width));
+    }
+  }
+}
+
 // The size in the header, which has no signature to check.
 void ProbeTga(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -66,77 +141,37 @@ DecodedImage DecodeTga(std::string_view bytes) {
   CheckImageSize(width, height);
 
   uint64_t at = kHeaderBytes + id_bytes;
-  std::vector<uint32_t> map;
+  PixelFormat format;
+  format.mapped = mapped;
+  format.grey = kind == 3;
+  format.alpha = (descriptor & 0x0F) != 0;
+  format.step = (bits + 7) / 8;
+  format.map_first = map_first;
   if (map_type == 1) {
     if (map_bits != 15 && map_bits != 16 && map_bits != 24 && map_bits != 32) {
       Corrupt(std::to_string(map_bits) + " bits a colour map entry");
     }
     const uint32_t entry = (map_bits + 7) / 8;
     const uint8_t* entries = r.At(at, uint64_t{map_count} * entry);
-    for (uint32_t i = 0; i < map_count; ++i)
-      map.push_back(Colour(entries + i * entry, entry, true));
+    for (uint32_t i = 0; i < map_count; ++i) {
+      format.map.push_back(Colour(entries + i * entry, entry, true));
+    }
     at += uint64_t{map_count} * entry;
   }
-  const uint32_t step = (bits + 7) / 8;
-  const bool alpha = (descriptor & 0x0F) != 0;
-  // Grey with 16 bits is grey and alpha: the grey byte first.
-  auto pixel = [&](const uint8_t* p) -> uint32_t {
-    if (mapped) {
-      const uint32_t index = step == 1 ? p[0] : p[0] | p[1] << 8;
-      if (index < map_first || index - map_first >= map.size()) {
-        Corrupt("a colour index outside the colour map");
-      }
-      return map[index - map_first];
-    }
-    if (kind == 3)
-      return step == 2 ? OverBlack(p[0], p[0], p[0], alpha ? p[1] : 255) : Colour(p, 1, false);
-    return Colour(p, step, alpha);
-  };
 
   // The pixels' bytes must be there before their memory is taken: a run
   // packet of at least two bytes gives at most 128 pixels.
   const uint64_t count = uint64_t{width} * height;
-  if (!packed) r.At(at, count * step);
+  if (!packed) r.At(at, count * format.step);
   if (packed && (r.size() - std::min<uint64_t>(at, r.size())) * 64 < count) EndsEarly();
   DecodedImage image;
   StartImage(image, static_cast<int>(width), static_cast<int>(height));
-  // The pixels in the order stored, then placed by the origin bits.
-  std::vector<uint32_t>& stored = image.rgb;
-  if (!packed) {
-    const uint8_t* p = r.At(at, uint64_t{count} * step);
-    for (size_t i = 0; i < count; ++i) stored[i] = pixel(p + i * step);
+  if (packed) {
+    ReadPackets(r, at, format, image.rgb);
   } else {
-    size_t i = 0;
-    while (i < count) {
-      const uint32_t head = r.U8(at++);
-      const size_t run = (head & 0x7F) + 1;
-      if (i + run > count) Corrupt("a run past the end of the picture");
-      if (head & 0x80) {
-        const uint32_t v = pixel(r.At(at, step));
-        at += step;
-        for (size_t k = 0; k < run; ++k) stored[i++] = v;
-      } else {
-        const uint8_t* p = r.At(at, uint64_t{run} * step);
-        at += uint64_t{run} * step;
-        for (size_t k = 0; k < run; ++k) stored[i++] = pixel(p + k * step);
-      }
-    }
+    ReadPlain(r, at, format, image.rgb);
   }
-  const bool flip_rows = (descriptor & kTopToBottom) == 0;  // bottom-up is the default
-  const bool flip_columns = (descriptor & kRightToLeft) != 0;
-  if (flip_rows) {
-    for (size_t y = 0; y < height / 2; ++y) {
-      std::swap_ranges(stored.begin() + static_cast<ptrdiff_t>(y * width),
-                       stored.begin() + static_cast<ptrdiff_t>((y + 1) * width),
-                       stored.begin() + static_cast<ptrdiff_t>((height - 1 - y) * width));
-    }
-  }
-  if (flip_columns) {
-    for (size_t y = 0; y < height; ++y) {
-      std::reverse(stored.begin() + static_cast<ptrdiff_t>(y * width),
-                   stored.begin() + static_cast<ptrdiff_t>((y + 1) * width));
-    }
-  }
+  PlaceByOrigin(image.rgb, width, height, descriptor);
   return image;
 }
 
