@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/image_limits.h"
@@ -76,41 +77,22 @@ bool IsScrByContent(const fs::path& in) {
 constexpr uint64_t kFilteredPixels = uint64_t{3 * 640} * (3 * 480);
 
 // What decoding and converting an image of this header takes at most: the
-// file, the decoded words (twice when turned), the linear copy that the
-// filter shrinks, and a margin for the libraries' own.
+// file, what its format's decoder needs (decoders/decoder_table.h), the
+// decoded words (twice when turned), the linear copy that the filter
+// shrinks, and a margin for the libraries' own.
 uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const LeastSize& least) {
   constexpr uint64_t kMargin = 16 << 20;
-  if (header.width <= 0 || header.height <= 0) return file_bytes + kMaxImagePixels * 4 + kMargin;
+  if (header.decoder == nullptr || header.width <= 0 || header.height <= 0) {
+    return file_bytes + kMaxImagePixels * 4 + kMargin;
+  }
   if (ExceedsImageLimits(header.width, header.height)) {
     return file_bytes + kMargin;  // refused before anything is allocated
   }
-  uint64_t w = static_cast<uint64_t>(header.width), h = static_cast<uint64_t>(header.height);
-  const uint64_t stored = w * h;
-  uint64_t extra = 0;
-  if (header.format == ImageFormat::kJpeg) {
-    if (header.progressive) extra = stored * 6;  // coefficients of up to 3 components
-    if (least) {
-      const bool swap = header.orientation >= 5;
-      ImageSize wanted = least(swap ? ImageSize{static_cast<int>(h), static_cast<int>(w)}
-                                    : ImageSize{static_cast<int>(w), static_cast<int>(h)});
-      if (swap) std::swap(wanted.width, wanted.height);
-      for (uint64_t eighths = 1; eighths <= 8; ++eighths) {
-        const uint64_t sw = (w * eighths + 7) / 8, sh = (h * eighths + 7) / 8;
-        if (sw >= static_cast<uint64_t>(wanted.width) &&
-            sh >= static_cast<uint64_t>(wanted.height)) {
-          w = sw, h = sh;
-          break;
-        }
-      }
-    }
-  } else if (header.indexed) {
-    extra = stored;  // an indexed picture's packed rows
-  } else if (header.animated) {
-    extra = stored * 8;  // the decoder's two canvases
-  }
-  const uint64_t decoded = w * h;
+  const DecodingCost cost = header.decoder->cost(header, least);
+  const uint64_t decoded = static_cast<uint64_t>(cost.decoded.width) * cost.decoded.height;
   const uint64_t words = decoded * 4 * (header.orientation == 1 ? 1 : 2);
-  return file_bytes + extra + words + std::min(decoded, kFilteredPixels) * 12 + kMargin;
+  return file_bytes + cost.working_bytes + words + std::min(decoded, kFilteredPixels) * 12 +
+         kMargin;
 }
 
 // The image, decoded once its share of the batch's memory is free; the
@@ -259,13 +241,12 @@ void DescribeImage(const fs::path& in, std::ostream& out) {
   std::string bytes;
   file.ReadUpTo(bytes, static_cast<size_t>(kMaxImageFileBytes));
   const ImageHeader header = ProbeImage(bytes, Extension(in));
-  if (header.format == ImageFormat::kUnknown) {
-    throw FileError(in.string(),
-                    "not an image that scrconv reads (PNG, JPEG, GIF, BMP, TGA, "
-                    "TIFF or WebP), nor an SCR picture (a name ending in .scr)");
+  if (header.decoder == nullptr) {
+    throw FileError(in.string(), "not an image that scrconv reads (" + ImageFormatNames() +
+                                     "), nor an SCR picture (a name ending in .scr)");
   }
   std::ostringstream text;
-  text << in.string() << ": " << file.size() << " bytes, " << FormatName(header.format) << " image";
+  text << in.string() << ": " << file.size() << " bytes, " << header.decoder->name << " image";
   if (header.width > 0 && header.height > 0) {
     text << ", " << header.width << " \u00d7 " << header.height << " pixels";
   }

@@ -1,9 +1,10 @@
 #pragma once
 // Decoding the images that scrconv takes, with decoders made for files from
 // anywhere: JPEG with libjpeg, PNG with libspng, GIF with giflib, WebP with
-// libwebp, TIFF with libtiff, BMP and TGA with small readers of our own.
-// Every one refuses an image over the limits (image_limits.h) before it
-// allocates its pixels, and a file that is corrupt or ends early.
+// libwebp, TIFF with libtiff, BMP and TGA with small readers of our own, each
+// a row of decoders/decoder_table.h. Every one refuses an image over the
+// limits (image_limits.h) before it allocates its pixels, and a file that is
+// corrupt or ends early.
 #include <cstdint>
 #include <functional>
 #include <string>

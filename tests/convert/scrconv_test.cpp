@@ -7,6 +7,7 @@
 #include <set>
 
 #include "convert/png_encoder.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 
@@ -392,6 +393,48 @@ TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
   EXPECT_NE(info.out.find("orientation: 1 (as stored)\n"), std::string::npos) << info.out;
   EXPECT_FALSE(fs::exists(dir_ / "E.SCR"));
   EXPECT_FALSE(fs::exists(dir_ / "e.png"));
+}
+
+// The bytes tell the format whatever the name; only TGA, which has no
+// signature, is known by its name, in any case.
+TEST_F(ScrconvTest, TheBytesTellTheFormatAndOnlyATargaIsKnownByItsName) {
+  const Picture picture = Quadrants(16, 8, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+  const std::string tga = TgaFile(picture, 0x20);
+  const std::string unknown =
+      "not an image that scrconv reads (PNG, JPEG, GIF, BMP, TGA, TIFF or WebP), nor an SCR "
+      "picture (a name ending in .scr)";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string format;  // empty: refused as unknown
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"png.tga",     PngFile(picture),  "PNG"},
+      {"webp.png",    WebpFile(picture), "WebP"},
+      {"gif.jpg",     GifFile(picture),  "GIF"},
+      {"bitmap",      BmpFile(picture),  "BMP"},
+      {"tiff.TGA",    TiffFile(picture), "TIFF"},
+      {"targa.tga",   tga,               "TGA"},
+      {"targa.TARGA", tga,               "TGA"},
+      {"targa.Vst",   tga,               "TGA"},
+      {"targa.jpg",   tga,               ""},
+      {"targa",       tga,               ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::string file = (dir_ / c.name).string();
+    WriteFileBytes(file, c.bytes);
+    const RunResult r = Scrconv({"--info", file});
+    if (c.format.empty()) {
+      EXPECT_EQ(r.status, 1) << c.name;
+      EXPECT_EQ(r.err, "scrconv: " + file + ": " + unknown + "\n") << c.name;
+    } else {
+      EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+      EXPECT_NE(r.out.find(", " + c.format + " image, 16 \u00d7 8 pixels\n"), std::string::npos)
+          << c.name << ": " << r.out;
+    }
+  }
 }
 
 TEST_F(ScrconvTest, EachRunLoadsOnlyTheDecoderItNeedsAndNoneOfSdl) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "convert/gif_decoder.h"
+#include "convert/decoders/gif.h"
 #include "convert/image_probe.h"
 #include "tests/fuzz/decoded_image_check.h"
 

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "convert/decoders/jpeg.h"
 #include "convert/image_probe.h"
 #include "convert/image_to_scr.h"
-#include "convert/jpeg_decoder.h"
 #include "tests/fuzz/decoded_image_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

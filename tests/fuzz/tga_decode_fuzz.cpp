@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "convert/decoders/tga.h"
 #include "convert/image_probe.h"
-#include "convert/tga_decoder.h"
 #include "tests/fuzz/decoded_image_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

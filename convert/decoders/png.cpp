@@ -1,16 +1,19 @@
-#include "convert/png_decoder.h"
+#include "convert/decoders/png.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "convert/decoder_libraries.h"
+#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
 #include "convert/orientation.h"
 #include "convert/pixel_rows.h"
 
 namespace convert {
 namespace {
+
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Room for the ancillary chunks (text, profiles) that are kept while the
 // header is read: enough for any real file, not for a bomb of them.
@@ -76,7 +79,36 @@ void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
   }
 }
 
+// The size and the colour type of IHDR, and the orientation of an eXIf
+// chunk before the pixels, as the decoder reads it.
+void ProbePng(std::string_view bytes, ImageHeader& h) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size < 24) return;
+  h.width = Big32(p + 16), h.height = Big32(p + 20);
+  h.indexed = size > 25 && p[25] == 3;
+  for (size_t at = 8; at + 8 <= size;) {
+    const uint64_t length = Big32(p + at);
+    const std::string_view type(reinterpret_cast<const char*>(p + at + 4), 4);
+    if (type == "IDAT" || type == "IEND") return;
+    if (type == "eXIf" && at + 8 + length <= size) {
+      h.orientation = ExifOrientation(p + at + 8, length);
+      return;
+    }
+    at += 12 + length;
+  }
+}
+
+// An indexed picture is unpacked from its packed rows, a byte a pixel at most.
+DecodingCost PngCost(const ImageHeader& header, const LeastSize& least) {
+  DecodingCost cost = DecodesAsStored(header, least);
+  if (header.indexed) cost.working_bytes = static_cast<uint64_t>(header.width * header.height);
+  return cost;
+}
+
 }  // namespace
+
+bool LooksLikePng(std::string_view bytes) { return bytes.substr(0, 8) == kSignature; }
 
 DecodedImage DecodePng(std::string_view bytes) {
   std::unique_ptr<spng_ctx, ContextFree> owner(Spng().spng_ctx_new(0));
@@ -110,5 +142,14 @@ DecodedImage DecodePng(std::string_view bytes) {
   ApplyOrientation(image, orientation);
   return image;
 }
+
+const ImageDecoder kPngDecoder = {
+    .name = "PNG",
+    .sniff = LooksLikePng,
+    .kinds = {},
+    .probe = ProbePng,
+    .decode = [](std::string_view bytes, const LeastSize&) { return DecodePng(bytes); },
+    .cost = PngCost,
+};
 
 }  // namespace convert

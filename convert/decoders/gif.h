@@ -3,11 +3,17 @@
 // the logical screen, each size checked before anything is allocated.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
 
+bool LooksLikeGif(std::string_view bytes);
+
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeGif(std::string_view bytes);
+
+// GIF's row of the decoders' table.
+extern const ImageDecoder kGifDecoder;
 
 }  // namespace convert

@@ -3,6 +3,7 @@
 // animation, the first frame on its canvas.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
@@ -11,5 +12,8 @@ bool LooksLikeWebp(std::string_view bytes);
 
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeWebp(std::string_view bytes);
+
+// WebP's row of the decoders' table.
+extern const ImageDecoder kWebpDecoder;
 
 }  // namespace convert

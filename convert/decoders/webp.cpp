@@ -1,4 +1,4 @@
-#include "convert/webp_decoder.h"
+#include "convert/decoders/webp.h"
 
 #include <cstring>
 #include <memory>
@@ -49,6 +49,27 @@ void DecodeFirstFrame(std::string_view bytes, DecodedImage& image) {
   std::memcpy(image.rgb.data(), canvas, image.rgb.size() * sizeof(uint32_t));
 }
 
+// The size and whether it is an animation, as libwebp reads them.
+void ProbeWebp(std::string_view bytes, ImageHeader& h) {
+  WebPBitstreamFeatures features;
+  try {
+    if (Webp().WebPGetFeaturesInternal(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                       &features, WEBP_DECODER_ABI_VERSION) == VP8_STATUS_OK) {
+      h.width = features.width, h.height = features.height;
+      h.animated = features.has_animation != 0;
+    }
+  } catch (const std::runtime_error&) {
+    // libwebp cannot be opened: the decoding says so.
+  }
+}
+
+// An animation's frames are laid on two canvases of the decoder's own.
+DecodingCost WebpCost(const ImageHeader& header, const LeastSize& least) {
+  DecodingCost cost = DecodesAsStored(header, least);
+  if (header.animated) cost.working_bytes = static_cast<uint64_t>(header.width * header.height) * 8;
+  return cost;
+}
+
 }  // namespace
 
 bool LooksLikeWebp(std::string_view bytes) {
@@ -82,5 +103,14 @@ DecodedImage DecodeWebp(std::string_view bytes) {
   RgbaBytesToRgb(image.rgb);
   return image;
 }
+
+const ImageDecoder kWebpDecoder = {
+    .name = "WebP",
+    .sniff = LooksLikeWebp,
+    .kinds = {},
+    .probe = ProbeWebp,
+    .decode = [](std::string_view bytes, const LeastSize&) { return DecodeWebp(bytes); },
+    .cost = WebpCost,
+};
 
 }  // namespace convert

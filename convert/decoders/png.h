@@ -3,11 +3,17 @@
 // reports damage instead of padding. An eXIf chunk's orientation is applied.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
 
+bool LooksLikePng(std::string_view bytes);
+
 // Throws std::runtime_error with the reason.
 DecodedImage DecodePng(std::string_view bytes);
+
+// PNG's row of the decoders' table.
+extern const ImageDecoder kPngDecoder;
 
 }  // namespace convert

@@ -1,8 +1,9 @@
-#include "convert/jpeg_decoder.h"
+#include "convert/decoders/jpeg.h"
 
 #include <bit>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
 #include "convert/orientation.h"
 
@@ -133,6 +135,72 @@ void InksToRgb(std::vector<uint32_t>& pixels, bool inverted) {
   }
 }
 
+// The size that libjpeg decodes a picture to at `eighths` of it: each side
+// rounded up.
+ImageSize ShrunkSize(ImageSize stored, int eighths) {
+  return {static_cast<int>((int64_t{stored.width} * eighths + 7) / 8),
+          static_cast<int>((int64_t{stored.height} * eighths + 7) / 8)};
+}
+
+// How far a picture is shrunk while it decodes, which the decoding and its
+// memory estimate share: the fewest eighths (1-8) of the stored size that
+// keep at least `least` of the picture as it is seen, whose sides
+// orientations 5-8 swap; the full size without `least`.
+int ShrinkEighths(ImageSize stored, int orientation, const LeastSize& least) {
+  const bool swap = SwapsSides(orientation);
+  ImageSize wanted = stored;
+  if (least) {
+    wanted = least(swap ? ImageSize{stored.height, stored.width} : stored);
+    if (swap) std::swap(wanted.width, wanted.height);
+  }
+  for (int eighths = 1; eighths < 8; ++eighths) {
+    const ImageSize shrunk = ShrunkSize(stored, eighths);
+    if (shrunk.width >= wanted.width && shrunk.height >= wanted.height) return eighths;
+  }
+  return 8;
+}
+
+// Markers up to the frame header, with the EXIF orientation of APP1.
+void ProbeJpeg(std::string_view bytes, ImageHeader& h) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  for (size_t at = 2; at + 4 <= size;) {
+    if (p[at] != 0xFF) return;
+    const uint8_t marker = p[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    const size_t length = Big16(p + at + 2);
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame && at + 9 <= size) {
+      h.height = Big16(p + at + 5), h.width = Big16(p + at + 7);
+      h.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+      return;
+    }
+    if (marker == 0xE1 && length >= 8 && at + 2 + length <= size &&
+        std::string_view(reinterpret_cast<const char*>(p + at + 4), 6) ==
+            std::string_view("Exif\0\0", 6)) {
+      h.orientation = ExifOrientation(p + at + 10, length - 8);
+    }
+    if (marker == 0xDA || marker == 0xD9) return;
+    at += 2 + length;
+  }
+}
+
+// The pixels as shrunk while decoding, and a progressive file's
+// coefficients of up to three components, two bytes each.
+DecodingCost JpegCost(const ImageHeader& header, const LeastSize& least) {
+  const ImageSize stored{static_cast<int>(header.width), static_cast<int>(header.height)};
+  DecodingCost cost;
+  cost.decoded = ShrunkSize(stored, ShrinkEighths(stored, header.orientation, least));
+  if (header.progressive) {
+    cost.working_bytes = static_cast<uint64_t>(header.width * header.height) * 6;
+  }
+  return cost;
+}
+
 }  // namespace
 
 bool LooksLikeJpeg(std::string_view bytes) {
@@ -164,23 +232,11 @@ DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
   DecodedImage image;
   image.file_width = static_cast<int>(info.image_width);
   image.file_height = static_cast<int>(info.image_height);
-  // The least size is of the picture as it is seen, turned.
-  const bool swap = SwapsSides(orientation);
-  ImageSize wanted{image.file_width, image.file_height};
-  if (least) {
-    wanted = least(swap ? ImageSize{wanted.height, wanted.width} : wanted);
-    if (swap) std::swap(wanted.width, wanted.height);
-  }
   info.out_color_space = inks ? JCS_CMYK : kWordOrder;
+  info.scale_num = static_cast<unsigned int>(
+      ShrinkEighths({image.file_width, image.file_height}, orientation, least));
   info.scale_denom = 8;
-  for (unsigned int eighths = 1; eighths <= 8; ++eighths) {
-    info.scale_num = eighths;
-    if (!Guarded(d.errors, [&] { jpeg_calc_output_dimensions(&info); })) d.Refuse();
-    if (static_cast<int>(info.output_width) >= wanted.width &&
-        static_cast<int>(info.output_height) >= wanted.height) {
-      break;
-    }
-  }
+  if (!Guarded(d.errors, [&] { jpeg_calc_output_dimensions(&info); })) d.Refuse();
   image.width = static_cast<int>(info.output_width);
   image.height = static_cast<int>(info.output_height);
   image.rgb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
@@ -213,5 +269,14 @@ DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
   ApplyOrientation(image, orientation);
   return image;
 }
+
+const ImageDecoder kJpegDecoder = {
+    .name = "JPEG",
+    .sniff = LooksLikeJpeg,
+    .kinds = {},
+    .probe = ProbeJpeg,
+    .decode = DecodeJpeg,
+    .cost = JpegCost,
+};
 
 }  // namespace convert

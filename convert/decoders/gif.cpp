@@ -1,4 +1,4 @@
-#include "convert/gif_decoder.h"
+#include "convert/decoders/gif.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/decoder_libraries.h"
+#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
 #include "convert/pixel_rows.h"
 
@@ -73,7 +74,34 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return order;
 }
 
+// The logical screen, grown to the first frame where that lies outside it,
+// as the decoder lays the frame.
+void ProbeGif(std::string_view bytes, ImageHeader& h) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  if (size < 13) return;
+  h.width = Little16(p + 6), h.height = Little16(p + 8);
+  size_t at = 13 + ((p[10] & 0x80) ? 3u << ((p[10] & 7) + 1) : 0);
+  while (at < size) {
+    if (p[at] == 0x21 && at + 2 < size) {  // an extension: its sub-blocks
+      at += 2;
+      while (at < size && p[at] != 0) at += 1 + p[at];
+      ++at;
+    } else if (p[at] == 0x2C && at + 9 <= size) {
+      h.width = std::max<int64_t>(h.width, int64_t{Little16(p + at + 1)} + Little16(p + at + 5));
+      h.height = std::max<int64_t>(h.height, int64_t{Little16(p + at + 3)} + Little16(p + at + 7));
+      return;
+    } else {
+      return;
+    }
+  }
+}
+
 }  // namespace
+
+bool LooksLikeGif(std::string_view bytes) {
+  return bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a";
+}
 
 DecodedImage DecodeGif(std::string_view bytes) {
   GifReader gif(bytes);
@@ -134,5 +162,14 @@ DecodedImage DecodeGif(std::string_view bytes) {
     return image;
   }
 }
+
+const ImageDecoder kGifDecoder = {
+    .name = "GIF",
+    .sniff = LooksLikeGif,
+    .kinds = {},
+    .probe = ProbeGif,
+    .decode = [](std::string_view bytes, const LeastSize&) { return DecodeGif(bytes); },
+    .cost = DecodesAsStored,
+};
 
 }  // namespace convert

@@ -1,4 +1,4 @@
-#include "convert/tiff_decoder.h"
+#include "convert/decoders/tiff.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -84,6 +84,16 @@ struct TiffClose {
                            (source.error.empty() ? std::string(fallback) : source.error));
 }
 
+// The first directory's size and orientation.
+void ProbeTiff(std::string_view bytes, ImageHeader& h) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  h.width = TiffTag(p, size, 256).value_or(0);
+  h.height = TiffTag(p, size, 257).value_or(0);
+  h.orientation = static_cast<int>(TiffTag(p, size, 274).value_or(1));
+  if (h.orientation < 1 || h.orientation > 8) h.orientation = 1;
+}
+
 }  // namespace
 
 bool LooksLikeTiff(std::string_view bytes) {
@@ -129,5 +139,14 @@ DecodedImage DecodeTiff(std::string_view bytes) {
   ApplyOrientation(image, orientation >= 1 && orientation <= 8 ? orientation : 1);
   return image;
 }
+
+const ImageDecoder kTiffDecoder = {
+    .name = "TIFF",
+    .sniff = LooksLikeTiff,
+    .kinds = {},
+    .probe = ProbeTiff,
+    .decode = [](std::string_view bytes, const LeastSize&) { return DecodeTiff(bytes); },
+    .cost = DecodesAsStored,
+};
 
 }  // namespace convert

@@ -3,11 +3,15 @@
 // and grey, plain or run-length encoded, in all four origins.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
 
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeTga(std::string_view bytes);
+
+// TGA's row of the decoders' table.
+extern const ImageDecoder kTgaDecoder;
 
 }  // namespace convert

@@ -4,6 +4,7 @@
 // bottom-up or top-down.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
@@ -12,5 +13,8 @@ bool LooksLikeBmp(std::string_view bytes);
 
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeBmp(std::string_view bytes);
+
+// BMP's row of the decoders' table.
+extern const ImageDecoder kBmpDecoder;
 
 }  // namespace convert

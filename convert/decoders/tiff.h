@@ -3,6 +3,7 @@
 // messages caught, and the first picture's orientation applied.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
@@ -11,5 +12,8 @@ bool LooksLikeTiff(std::string_view bytes);
 
 // Throws std::runtime_error with libtiff's reason.
 DecodedImage DecodeTiff(std::string_view bytes);
+
+// TIFF's row of the decoders' table.
+extern const ImageDecoder kTiffDecoder;
 
 }  // namespace convert

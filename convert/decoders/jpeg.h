@@ -3,6 +3,7 @@
 // DCT: a large photograph costs a fraction of its full decoding.
 #include <string_view>
 
+#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
 
 namespace convert {
@@ -14,5 +15,8 @@ bool LooksLikeJpeg(std::string_view bytes);
 // orientation says. Throws std::runtime_error with libjpeg's reason for a
 // file that is corrupt or ends early, even where an end marker follows.
 DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least);
+
+// JPEG's row of the decoders' table.
+extern const ImageDecoder kJpegDecoder;
 
 }  // namespace convert
