@@ -215,11 +215,31 @@ std::map<std::string, std::string> DirectoryStock(const fs::path& dir) {
   return stock;
 }
 
+namespace {
+
+// The system's temporary directory where every user may pass it (the runs
+// as an unprivileged user need to reach their files), else /tmp: a private
+// one of root's (mode 0700, as libpam-tmpdir gives) is not.
+fs::path TempDirForEveryone() {
+  const fs::path temp = fs::temp_directory_path();
+  for (fs::path dir = temp; !dir.empty(); dir = dir.parent_path()) {
+    std::error_code ec;
+    const fs::perms perms = fs::status(dir, ec).permissions();
+    if (ec || (perms & fs::perms::others_exec) == fs::perms::none) return "/tmp";
+    if (dir == dir.root_path()) break;
+  }
+  return temp;
+}
+
+}  // namespace
+
 fs::path FreshTempDir(const std::string& name) {
   const fs::path dir =
-      fs::temp_directory_path() / ("scrview_e2e_" + name + "_" + std::to_string(getpid()));
+      TempDirForEveryone() / ("scrview_e2e_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   return dir;
 }
 

@@ -57,7 +57,8 @@ std::optional<PalettePng> ReadPalettePng(const std::filesystem::path& file);
 // "name/" -> "": equal stocks mean nothing was created, changed or removed.
 std::map<std::string, std::string> DirectoryStock(const std::filesystem::path& dir);
 
-// A fresh empty directory for one test under the system's temporary directory.
+// A fresh empty directory for one test under the system's temporary
+// directory, or under /tmp where an unprivileged user could not reach that.
 std::filesystem::path FreshTempDir(const std::string& name);
 
 }  // namespace scrview_test
