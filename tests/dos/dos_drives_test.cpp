@@ -94,15 +94,70 @@ TEST_F(DosDrivesTest, WithoutDrivesCIsTheHostRoot) {
   EXPECT_EQ(CurrentDir(0).empty(), false);
 }
 
-TEST_F(DosDrivesTest, DeepCurrentDirectoryStopsWithinSixtyThreeCharacters) {
+// A working directory that its drive's path cannot reach within DOS's 63
+// characters becomes the root of a drive of its own, the first free letter
+// from C:, and that drive is current; the drive that holds it stays at its root.
+TEST_F(DosDrivesTest, DeepWorkingDirectoryGetsADriveOfItsOwn) {
+  fs::path deep7 = root_;
+  for (int i = 0; i < 7; ++i) deep7 /= "dir" + std::to_string(i) + "abcd";  // 8 characters each
+  const fs::path deep8 = deep7 / "dir7abcd";
+  fs::create_directories(deep8);
+  fs::create_directories(root_ / "d");
+  WriteHostFile((deep7 / "in.txt").lexically_relative(root_).string(), "7");
+  WriteHostFile((deep8 / "in.txt").lexically_relative(root_).string(), "8");
+  struct Row {
+    const char* what;
+    std::vector<platform::DriveMapping> drives;
+    fs::path cwd;
+    uint8_t current;          // AH=19h: 0 = A:
+    std::string current_dir;  // AH=47h of the current drive
+    std::string holder_dir;   // AH=47h of the drive that holds the working directory
+    uint8_t holder;           // 1 = A:
+  };
+  const Row rows[] = {
+      // Seven names and six backslashes are 62 characters: C: reaches them.
+      {"62 characters",
+       {{'C', root_}},
+       deep7,
+       2,
+       "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD",
+       "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD",
+       3},
+      {"71 characters", {{'C', root_}}, deep8, 3, "", "", 3},
+      {"after D:", {{'C', root_}, {'D', root_ / "d"}}, deep8, 4, "", "", 3},
+      {"D: is free", {{'C', root_}, {'E', root_ / "d"}}, deep8, 3, "", "", 3},
+      {"never a floppy's letter", {{'A', root_}}, deep8, 2, "", "", 1},
+      // Below its own root C: reaches the same directory in 62 characters.
+      {"a deeper C:",
+       {{'C', root_ / "dir0abcd"}},
+       deep8,
+       2,
+       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD",
+       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD",
+       3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Reboot(Config(row.drives, row.cwd));
+    EXPECT_EQ(CurrentDrive(), row.current);
+    EXPECT_EQ(CurrentDir(0), row.current_dir);
+    EXPECT_EQ(CurrentDir(row.holder), row.holder_dir);
+    EXPECT_EQ(Read("IN.TXT"), row.cwd == deep7 ? "7" : "8");
+  }
+}
+
+TEST_F(DosDrivesTest, DeepWorkingDirectoryWithEveryLetterTakenIsPathNotFound) {
   fs::path deep = root_;
-  for (int i = 0; i < 8; ++i) deep /= "dir" + std::to_string(i) + "abcd";  // 8 characters each
+  for (int i = 0; i < 8; ++i) deep /= "dir" + std::to_string(i) + "abcd";
   fs::create_directories(deep);
-  WriteHostFile("dir0abcd/dir1abcd/dir2abcd/dir3abcd/dir4abcd/dir5abcd/dir6abcd/in6.txt", "6");
-  Reboot(Config({{'C', root_}}, deep));
-  // Seven names and six backslashes are 62 characters; the eighth would pass 63.
-  EXPECT_EQ(CurrentDir(0), "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD");
-  EXPECT_EQ(Read("IN6.TXT"), "6");
+  std::vector<platform::DriveMapping> drives;
+  for (char letter = 'C'; letter <= 'Z'; ++letter) drives.push_back({letter, root_});
+  Reboot(Config(drives, deep));
+  // Not silently an ancestor of it: the first call of DOS ends the program.
+  EXPECT_EQ(ErrorOf([&] { CurrentDrive(); }), "Path not found");
+  drives.pop_back();
+  Reboot(Config(drives, deep));
+  EXPECT_EQ(CurrentDrive(), 'Z' - 'A');
 }
 
 }  // namespace
