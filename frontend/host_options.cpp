@@ -61,7 +61,8 @@ Key script: tokens separated by blanks, done in order.
   'text'               its characters typed one by one, in the Kamenicky code
                        page; inside the quotes \xNN is the raw byte NN, \' a
                        quote and \\ a backslash
-  wait:SECONDS         that much machine time passes, e.g. wait:0.5
+  wait:SECONDS         that much machine time passes, 0 up to a year, in
+                       steps of 1 ms (e.g. wait:0.5, wait:2e-3)
   snap:FILE.png        the screen now, as PNG; right after a key, once the
                        program has dealt with it (at the poll where a next key
                        would be typed, or at the program's end)
