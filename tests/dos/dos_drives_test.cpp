@@ -98,51 +98,55 @@ TEST_F(DosDrivesTest, WithoutDrivesCIsTheHostRoot) {
 // characters becomes the root of a drive of its own, the first free letter
 // from C:, and that drive is current; the drive that holds it stays at its root.
 TEST_F(DosDrivesTest, DeepWorkingDirectoryGetsADriveOfItsOwn) {
-  fs::path deep7 = root_;
-  for (int i = 0; i < 7; ++i) deep7 /= "dir" + std::to_string(i) + "abcd";  // 8 characters each
-  const fs::path deep8 = deep7 / "dir7abcd";
-  fs::create_directories(deep8);
+  // Six names of 8 characters and five backslashes: 53 characters.
+  const std::string six = "dir0abcd/dir1abcd/dir2abcd/dir3abcd/dir4abcd/dir5abcd";
+  const std::string six_dos = "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD";
+  const std::string seven = six + "/dir6abcd", eight = seven + "/dir7abcd";
+  for (const std::string& cwd :
+       {six + "/abcde.xyz", six + "/abcdef.xyz", six + "/Long directory name", seven, eight}) {
+    WriteHostFile(cwd + "/in.txt", cwd);
+  }
   fs::create_directories(root_ / "d");
-  WriteHostFile((deep7 / "in.txt").lexically_relative(root_).string(), "7");
-  WriteHostFile((deep8 / "in.txt").lexically_relative(root_).string(), "8");
   struct Row {
-    const char* what;
     std::vector<platform::DriveMapping> drives;
-    fs::path cwd;
+    std::string cwd;          // below root_
     uint8_t current;          // AH=19h: 0 = A:
     std::string current_dir;  // AH=47h of the current drive
-    std::string holder_dir;   // AH=47h of the drive that holds the working directory
-    uint8_t holder;           // 1 = A:
+    uint8_t holder;           // the drive that holds the working directory: 1 = A:
+    std::string holder_dir;   // AH=47h of it
   };
   const Row rows[] = {
-      // Seven names and six backslashes are 62 characters: C: reaches them.
-      {"62 characters",
-       {{'C', root_}},
-       deep7,
+      // 63 characters are DOS's; a 64th is beyond C:'s reach.
+      {{{'C', root_}}, six + "/abcde.xyz", 2, six_dos + "\\ABCDE.XYZ", 3, six_dos + "\\ABCDE.XYZ"},
+      {{{'C', root_}}, six + "/abcdef.xyz", 3, "", 3, ""},
+      // An alias counts as DOS writes it: 62 characters.
+      {{{'C', root_}},
+       six + "/Long directory name",
        2,
-       "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD",
-       "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD",
-       3},
-      {"71 characters", {{'C', root_}}, deep8, 3, "", "", 3},
-      {"after D:", {{'C', root_}, {'D', root_ / "d"}}, deep8, 4, "", "", 3},
-      {"D: is free", {{'C', root_}, {'E', root_ / "d"}}, deep8, 3, "", "", 3},
-      {"never a floppy's letter", {{'A', root_}}, deep8, 2, "", "", 1},
+       six_dos + "\\LONGDI~1",
+       3,
+       six_dos + "\\LONGDI~1"},
+      {{{'C', root_}}, eight, 3, "", 3, ""},
+      // The first free letter: after D:, D: itself, and never a floppy's.
+      {{{'C', root_}, {'D', root_ / "d"}}, eight, 4, "", 3, ""},
+      {{{'C', root_}, {'E', root_ / "d"}}, eight, 3, "", 3, ""},
+      {{{'A', root_}}, eight, 2, "", 1, ""},
       // Below its own root C: reaches the same directory in 62 characters.
-      {"a deeper C:",
-       {{'C', root_ / "dir0abcd"}},
-       deep8,
+      {{{'C', root_ / "dir0abcd"}},
+       eight,
        2,
        "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD",
-       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD",
-       3},
+       3,
+       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    Reboot(Config(row.drives, row.cwd));
+    SCOPED_TRACE(std::string(1, row.drives[0].letter) + "=" + row.drives[0].host_dir.string() +
+                 (row.drives.size() > 1 ? " and more, " : ", ") + "in " + row.cwd);
+    Reboot(Config(row.drives, root_ / row.cwd));
     EXPECT_EQ(CurrentDrive(), row.current);
     EXPECT_EQ(CurrentDir(0), row.current_dir);
     EXPECT_EQ(CurrentDir(row.holder), row.holder_dir);
-    EXPECT_EQ(Read("IN.TXT"), row.cwd == deep7 ? "7" : "8");
+    EXPECT_EQ(Read("IN.TXT"), row.cwd);
   }
 }
 

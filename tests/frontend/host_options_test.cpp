@@ -68,8 +68,11 @@ TEST(HostOptionsTest, HostFilesBeyondTheirDrivesReachGetDrivesOfTheirOwn) {
       fs::temp_directory_path() / ("scrview-own-drives-" + std::to_string(getpid()));
   const std::string deep = "TMP/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGG/SUB";
   const std::string deep2 = "TMP/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGG/SU2";
+  const std::string six = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";  // 53 characters
+  const std::string six_dos = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF";
   for (const std::string& name :
-       {deep + "/x.scr", deep + "/y.scr", deep + "/Long name.scr", deep2 + "/x.scr"}) {
+       {deep + "/x.scr", deep + "/y.scr", deep + "/Long name.scr", deep2 + "/x.scr",
+        six + "/abcde.xyz/x.scr", six + "/abcdef.xyz/x.scr"}) {
     fs::create_directories((tree / name).parent_path());
     std::ofstream(tree / name).put('x');
   }
@@ -82,6 +85,9 @@ TEST(HostOptionsTest, HostFilesBeyondTheirDrivesReachGetDrivesOfTheirOwn) {
     std::string tail;
     std::vector<std::string> own_drives;  // below the tree
   } rows[] = {
+      // 63 characters are DOS's; a 64th is beyond C:'s reach.
+      {"", {c, six + "/abcde.xyz/x.scr"}, six_dos + "\\ABCDE.XYZ\\X.SCR", {}},
+      {"", {c, six + "/abcdef.xyz/x.scr"}, "D:\\X.SCR", {six + "/abcdef.xyz"}},
       {"", {c, deep + "/x.scr"}, "D:\\X.SCR", {deep}},
       {"", {c, (tree / deep / "x.scr").string()}, "D:\\X.SCR", {deep}},
       {"", {c, deep + "/Long name.scr"}, "D:\\LONGNA~1.SCR", {deep}},
