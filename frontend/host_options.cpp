@@ -32,7 +32,11 @@ const char* const kHostOptionsText =
                        without any, C: is the host root /. The current
                        directory is the working directory on the drive that
                        holds it; outside every drive it is C:\ (the first
-                       hard drive's root when C: is not mapped)
+                       hard drive's root when C: is not mapped). One that
+                       DOS cannot name there (deeper than 63 characters, or
+                       beneath a directory that cannot be read) is the root
+                       of a drive of its own, the first free letter from C:,
+                       as is the directory of such a host file in ARGUMENT
   --headless           no window and no sound; a virtual clock
   --keys SCRIPT        keys to type in a headless run (see below);
   --keys @FILE         the script read from FILE, a regular file of at most
@@ -57,7 +61,8 @@ Key script: tokens separated by blanks, done in order.
   'text'               its characters typed one by one, in the Kamenicky code
                        page; inside the quotes \xNN is the raw byte NN, \' a
                        quote and \\ a backslash
-  wait:SECONDS         that much machine time passes, e.g. wait:0.5
+  wait:SECONDS         that much machine time passes, 0 up to a year, in
+                       steps of 1 ms (e.g. wait:0.5, wait:2e-3)
   snap:FILE.png        the screen now, as PNG; right after a key, once the
                        program has dealt with it (at the poll where a next key
                        would be typed, or at the program's end)
@@ -127,11 +132,11 @@ bool EndsWithPng(const std::string& name) {
   return suffix == ".png";
 }
 
-// The words that are no host options, as the DOS command tail.
-std::string CommandTail(const std::vector<std::string>& words,
-                        const std::vector<platform::DriveMapping>& drives) {
+// The words that are no host options, as the DOS command tail, with the
+// drives of their own that its host paths need.
+void SetCommandTail(const std::vector<std::string>& words, HostOptions& options) {
   platform::MachineConfig config;
-  config.drives = drives;
+  config.drives = options.drives;
   const platform::dos::HostCommandTail tail = platform::dos::CommandTailOfHostWords(config, words);
   if (tail.fault == platform::dos::TailFault::kNotInCodePage) {
     std::string shown;
@@ -143,7 +148,8 @@ std::string CommandTail(const std::vector<std::string>& words,
                      std::to_string(platform::dos::kMaxCommandTailBytes) +
                      " bytes of a DOS command line");
   }
-  return tail.tail;
+  options.command_tail = tail.tail;
+  options.own_drives = std::move(config.own_drives);
 }
 
 }  // namespace
@@ -238,7 +244,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, const std::st
   if (time_given && options.display != Display::kHeadless) {
     throw UsageError("--time needs --headless; the window shows the host's time");
   }
-  options.command_tail = CommandTail(tail_words, options.drives);
+  SetCommandTail(tail_words, options);
   return options;
 }
 

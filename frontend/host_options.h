@@ -3,6 +3,7 @@
 // option (a value goes in the next word, or after '='); all other words,
 // joined with single blanks, are the DOS command tail.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,8 @@ struct HostOptions {
   int64_t start_ms = 12 * 3600 * 1000;
   WindowOptions window;
   std::string command_tail;  // in the code page
+  // Directories of the command line's host files that get drives of their own.
+  std::vector<std::filesystem::path> own_drives;
 };
 
 // A command line that cannot be run; main() prints it and ends with status 2.

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "platform/kamenicky.h"
 
@@ -99,36 +102,94 @@ size_t ParseText(std::string_view script, size_t pos, std::vector<ScriptStep>& s
   Malformed("text without its closing quote: " + std::string(script.substr(start, 20)));
 }
 
-// A decimal number without exponent, as from_chars reads it in fixed format.
-bool ParseFixed(std::string_view number, double& value) {
-#if defined(__cpp_lib_to_chars)
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                            std::chars_format::fixed);
-  return error == std::errc() && end == number.data() + number.size();
-#else
-  // A C++ library without from_chars for double (the browser build's).
-  size_t digits = 0, points = 0;
-  for (size_t i = 0; i < number.size(); ++i) {
-    if (number[i] == '.') {
+// A decimal number as the script writes it: an optional '-', digits with at
+// most one point among them (one digit at least), and an optional exponent.
+struct Decimal {
+  bool negative = false;
+  std::string_view digits;         // with the point, without the sign and the exponent
+  std::string_view unsigned_text;  // all but the sign
+  int64_t exponent = 0;            // held within +-kExponentBound
+};
+
+// Far beyond any double's range, and beyond the digits of any script.
+constexpr int64_t kExponentBound = 1'000'000'000'000'000;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<Decimal> SplitDecimal(std::string_view text) {
+  Decimal decimal;
+  if (!text.empty() && text.front() == '-') {
+    decimal.negative = true;
+    text.remove_prefix(1);
+  }
+  decimal.unsigned_text = text;
+  size_t pos = 0, digit_count = 0, points = 0;
+  for (; pos < text.size() && (IsDigit(text[pos]) || text[pos] == '.'); ++pos) {
+    if (text[pos] == '.') {
       ++points;
-    } else if (number[i] >= '0' && number[i] <= '9') {
-      ++digits;
-    } else if (!(i == 0 && number[i] == '-')) {
-      return false;
+    } else {
+      ++digit_count;
     }
   }
-  if (digits == 0 || points > 1) return false;
-  value = std::strtod(std::string(number).c_str(), nullptr);
-  return true;
+  if (digit_count == 0 || points > 1) return std::nullopt;
+  decimal.digits = text.substr(0, pos);
+  if (pos == text.size()) return decimal;
+  if (text[pos] != 'e' && text[pos] != 'E') return std::nullopt;
+  ++pos;
+  const bool exponent_negative = pos < text.size() && text[pos] == '-';
+  if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) ++pos;
+  if (pos == text.size()) return std::nullopt;
+  for (; pos < text.size(); ++pos) {
+    if (!IsDigit(text[pos])) return std::nullopt;
+    decimal.exponent = std::min(decimal.exponent * 10 + (text[pos] - '0'), kExponentBound);
+  }
+  if (exponent_negative) decimal.exponent = -decimal.exponent;
+  return decimal;
+}
+
+bool IsZero(const Decimal& decimal) {
+  return decimal.digits.find_first_not_of("0.") == std::string_view::npos;
+}
+
+// Whether a number that is not zero is below 1: the place of its first
+// digit that is not 0, counted from the point, with the exponent added.
+bool BelowOne(const Decimal& decimal) {
+  const size_t point = std::min(decimal.digits.find('.'), decimal.digits.size());
+  const size_t first = decimal.digits.find_first_not_of("0.");
+  const int64_t place = first < point ? static_cast<int64_t>(point - first)
+                                      : -static_cast<int64_t>(first - point - 1);
+  return place + decimal.exponent <= 0;
+}
+
+// The value of the number without its sign. One too small for a double is 0,
+// one too large infinity.
+double Magnitude(const Decimal& decimal) {
+  const std::string_view text = decimal.unsigned_text;
+  double value = 0;
+#if defined(__cpp_lib_to_chars)
+  const bool out_of_range = std::from_chars(text.data(), text.data() + text.size(), value).ec ==
+                            std::errc::result_out_of_range;
+#else
+  // A C++ library without from_chars for double (the browser build's).
+  errno = 0;
+  value = std::strtod(std::string(text).c_str(), nullptr);
+  const bool out_of_range = errno == ERANGE;
 #endif
+  if (out_of_range) return BelowOne(decimal) ? 0.0 : std::numeric_limits<double>::infinity();
+  return value;
 }
 
 int64_t ParseWaitMs(std::string_view token) {
-  const std::string_view number = token.substr(5);
-  double seconds = 0;
-  if (number.empty() || !ParseFixed(number, seconds) || !(seconds >= 0) ||
-      seconds > kLongestWaitSeconds) {
-    Malformed("'" + std::string(token) + "' needs a number of seconds, e.g. wait:0.5");
+  const std::optional<Decimal> decimal = SplitDecimal(token.substr(5));
+  if (!decimal) Malformed("'" + std::string(token) + "' needs a number of seconds, e.g. wait:0.5");
+  if (decimal->negative && !IsZero(*decimal)) {
+    Malformed("'" + std::string(token) + "' is a negative time; a wait is 0 seconds or more");
+  }
+  // Below a millisecond, however small, is the clock's smallest step: none.
+  const double seconds = Magnitude(*decimal);
+  if (seconds > kLongestWaitSeconds) {
+    Malformed("'" + std::string(token) + "' is longer than the longest wait, a year (" +
+              std::to_string(static_cast<int64_t>(kLongestWaitSeconds)) + " seconds)");
   }
   return std::llround(seconds * 1000.0);
 }

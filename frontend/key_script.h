@@ -7,7 +7,9 @@
 //   'text'             each character typed as a key; UTF-8 is turned into the
 //                      Kamenicky code page; inside the quotes \xNN is the raw
 //                      byte NN (two hex digits), \' a quote, \\ a backslash
-//   wait:SECONDS       that much machine time passes (e.g. wait:0.5)
+//   wait:SECONDS       that much machine time passes (e.g. wait:0.5, wait:2e-3):
+//                      a decimal number from 0 to a year, rounded to the
+//                      clock's 1 ms
 //   snap:FILE.png      the screen as a PNG file; right after a key, once the
 //                      program has dealt with that key (see headless_host.h)
 #include <cstdint>

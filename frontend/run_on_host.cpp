@@ -72,6 +72,7 @@ int RunOnHost(const HostOptions& options, const std::string& program_name,
   }
   platform::MachineConfig config;
   config.drives = options.drives;
+  config.own_drives = options.own_drives;
   config.command_tail = options.command_tail;
   int status = kStatusError;
   try {

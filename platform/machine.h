@@ -30,7 +30,11 @@ struct DriveMapping {
 struct MachineConfig {
   std::vector<DriveMapping> drives;  // empty: C: is the host root "/"
   std::filesystem::path host_cwd;    // empty: the process's working directory
-  std::string command_tail;          // the bytes after the program name
+  // Host directories that no drive's path reaches, each given a drive of its
+  // own after the working directory's, in this order (where the command
+  // line's host paths lie).
+  std::vector<std::filesystem::path> own_drives;
+  std::string command_tail;  // the bytes after the program name
 };
 
 // BIOS data area addresses (segment 0040h).

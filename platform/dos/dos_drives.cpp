@@ -72,8 +72,8 @@ std::optional<std::string> DosNameIn(const std::string& host_dir, const std::str
 }
 
 // Walks the host names down from the root as far as they are directories that
-// DOS can name within its 63 characters.
-void SetCurrentDir(Drive& drive, const std::vector<std::string>& host_names) {
+// DOS can name within its 63 characters; false when that is not all the way.
+bool SetCurrentDir(Drive& drive, const std::vector<std::string>& host_names) {
   std::vector<std::string> host;
   std::vector<std::string> names;
   size_t chars = 0;
@@ -94,8 +94,10 @@ void SetCurrentDir(Drive& drive, const std::vector<std::string>& host_names) {
     chars += more;
     names.push_back(*dos_name);
   }
+  const bool reached = host.size() == host_names.size();
   drive.cwd_host = std::move(host);
   drive.cwd_dos = std::move(names);
+  return reached;
 }
 
 }  // namespace
@@ -136,13 +138,42 @@ Drives::Drives(const MachineConfig& config) {
   }
   if (holder != nullptr) {
     current_ = holder->letter;
-    SetCurrentDir(*holder, below);
-    return;
+    // Beyond the holder's reach the working directory becomes a drive's root
+    // rather than the viewer working in an ancestor of it. (One that is gone
+    // keeps the part of its path that is still there.)
+    if (!SetCurrentDir(*holder, below) && KindOf(host_cwd) == HostKind::kDirectory) {
+      const char own = AddOwnDrive(host_cwd);
+      if (own != 0) {
+        Drive& reaching = *std::find_if(drives_.begin(), drives_.end(),
+                                        [this](const Drive& d) { return d.letter == current_; });
+        reaching.cwd_host.clear();
+        reaching.cwd_dos.clear();
+        current_ = own;
+      } else {
+        reaches_working_dir_ = false;
+      }
+    }
+  } else {
+    // No drive holds it: the first hard drive letter, else a floppy.
+    const auto first_hard = std::find_if(drives_.begin(), drives_.end(),
+                                         [](const Drive& d) { return d.letter >= 'C'; });
+    current_ = first_hard != drives_.end() ? first_hard->letter : drives_.front().letter;
   }
-  // No drive holds it: the first hard drive letter, else a floppy.
-  const auto first_hard =
-      std::find_if(drives_.begin(), drives_.end(), [](const Drive& d) { return d.letter >= 'C'; });
-  current_ = first_hard != drives_.end() ? first_hard->letter : drives_.front().letter;
+  for (const fs::path& dir : config.own_drives) AddOwnDrive(dir.string());
+}
+
+char Drives::AddOwnDrive(const std::string& host_dir) {
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    if (Find(letter) != nullptr) continue;
+    Drive drive;
+    drive.letter = letter;
+    drive.host_root = CanonicalHostPath(host_dir);
+    const auto after = std::find_if(drives_.begin(), drives_.end(),
+                                    [letter](const Drive& d) { return d.letter > letter; });
+    drives_.insert(after, std::move(drive));
+    return letter;
+  }
+  return 0;
 }
 
 const Drive* Drives::Find(char letter) const {
@@ -161,31 +192,54 @@ std::string CurrentDirText(const Drive& drive) {
   return text;
 }
 
-std::optional<std::string> DosPathOfHostFile(const Drives& drives, const std::string& host_path) {
-  std::error_code ec;
-  const std::string file = fs::canonical(host_path, ec).string();
-  if (ec) return std::nullopt;
+namespace {
+
+// The drive whose host directory holds `file` most deeply, with the host
+// names below its root; nullptr when none does.
+const Drive* HoldingDrive(const Drives& drives, const std::string& file,
+                          std::vector<std::string>& below) {
   const Drive* holder = nullptr;
-  std::vector<std::string> below;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const Drive* drive = drives.Find(letter);
     std::vector<std::string> names;
-    if (drive == nullptr || !RelativeNames(drive->host_root, file, names) || names.empty())
-      continue;
+    if (drive == nullptr || !RelativeNames(drive->host_root, file, names)) continue;
     if (holder == nullptr || drive->host_root.size() > holder->host_root.size()) {
       holder = drive;
       below = std::move(names);
     }
   }
-  if (holder == nullptr) return std::nullopt;
+  return holder;
+}
+
+}  // namespace
+
+bool HeldByDrive(const Drives& drives, const std::string& host_path) {
+  std::error_code ec;
+  const std::string file = fs::canonical(host_path, ec).string();
+  std::vector<std::string> below;
+  return !ec && HoldingDrive(drives, file, below) != nullptr;
+}
+
+std::optional<std::string> DosPathOfHostFile(const Drives& drives, const std::string& host_path) {
+  std::error_code ec;
+  const std::string file = fs::canonical(host_path, ec).string();
+  if (ec) return std::nullopt;
+  std::vector<std::string> below;
+  const Drive* holder = HoldingDrive(drives, file, below);
+  if (holder == nullptr || below.empty()) return std::nullopt;
   std::vector<std::string> dos_names;
   std::vector<std::string> host;
+  size_t directory_chars = 0;
   for (const std::string& name : below) {
     std::optional<std::string> dos_name = DosNameIn(JoinHostPath(holder->host_root, host), name);
     if (!dos_name) return std::nullopt;
+    if (host.size() + 1 < below.size()) {  // a directory, not the file itself
+      directory_chars += dos_name->size() + (host.empty() ? 0 : 1);
+    }
     dos_names.push_back(std::move(*dos_name));
     host.push_back(name);
   }
+  if (directory_chars > kMaxCurrentDirChars) return std::nullopt;
   // Below the current directory of the current drive: the shorter relative path.
   size_t first = 0;
   std::string path;

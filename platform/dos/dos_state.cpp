@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "platform/errors.h"
 
 namespace platform::dos {
 namespace {
@@ -17,7 +18,14 @@ DosState* g_current = nullptr;
 
 }  // namespace
 
-DosState::DosState(Machine& machine) : machine_(machine), drives_(machine.config()) {}
+DosState::DosState(Machine& machine) : machine_(machine), drives_(machine.config()) {
+  // DOS cannot work in a directory it cannot name, nor silently in another.
+  if (!drives_.reaches_working_dir()) {
+    throw RuntimeError(msg::kPathNotFound,
+                       "the working directory lies beyond DOS's reach on its drive, and no drive "
+                       "letter is free to give it a drive of its own");
+  }
+}
 
 DosState::~DosState() {
   CloseAll();

@@ -24,9 +24,29 @@ bool AppendInCodePage(std::string& tail, const std::string& word, char32_t& unma
   return true;
 }
 
+// The DOS path of host file `file`; where the drive that holds it cannot
+// reach it, on a drive of its own for its directory, which `drives` and
+// `config` then have.
+std::optional<std::string> DosPathReaching(Drives& drives, MachineConfig& config,
+                                           const std::string& file) {
+  if (auto dos_path = DosPathOfHostFile(drives, file)) return dos_path;
+  if (!HeldByDrive(drives, file)) return std::nullopt;  // outside the drives the user gave
+  std::error_code ec;
+  const std::filesystem::path directory = std::filesystem::canonical(file, ec).parent_path();
+  if (ec) return std::nullopt;
+  Drives widened = drives;
+  if (widened.AddOwnDrive(directory.string()) == 0) return std::nullopt;
+  // Its own name may still need an alias that only a listing gives.
+  auto dos_path = DosPathOfHostFile(widened, file);
+  if (!dos_path) return std::nullopt;
+  drives = std::move(widened);
+  config.own_drives.push_back(directory);
+  return dos_path;
+}
+
 }  // namespace
 
-HostCommandTail CommandTailOfHostWords(const MachineConfig& config,
+HostCommandTail CommandTailOfHostWords(MachineConfig& config,
                                        const std::vector<std::string>& words) {
   HostCommandTail result;
   std::optional<Drives> drives;  // set up for the first word that names a file
@@ -35,7 +55,7 @@ HostCommandTail CommandTailOfHostWords(const MachineConfig& config,
     std::error_code ec;
     if (std::filesystem::is_regular_file(word, ec)) {
       if (!drives) drives.emplace(config);
-      if (const auto dos_path = DosPathOfHostFile(*drives, word)) {
+      if (const auto dos_path = DosPathReaching(*drives, config, word)) {
         result.tail += *dos_path;
         continue;
       }

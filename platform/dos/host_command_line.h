@@ -2,6 +2,8 @@
 // The DOS command tail of a command line given on the host: its words joined
 // with single blanks, each word that names an existing host file as that
 // file's DOS path on the machine's drives, every other word in the code page.
+// A file on a drive whose path cannot reach it (too deep for DOS, or beneath
+// a directory that cannot be read) is reached on a drive of its own.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,8 +28,9 @@ struct HostCommandTail {
 };
 
 // `words` are host text (UTF-8); `config` gives the drives and the host
-// working directory as the machine will have them.
-HostCommandTail CommandTailOfHostWords(const MachineConfig& config,
+// working directory as the machine will have them. The directory of a file
+// that needs a drive of its own is added to config.own_drives.
+HostCommandTail CommandTailOfHostWords(MachineConfig& config,
                                        const std::vector<std::string>& words);
 
 }  // namespace platform::dos

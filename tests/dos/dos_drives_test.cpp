@@ -94,15 +94,74 @@ TEST_F(DosDrivesTest, WithoutDrivesCIsTheHostRoot) {
   EXPECT_EQ(CurrentDir(0).empty(), false);
 }
 
-TEST_F(DosDrivesTest, DeepCurrentDirectoryStopsWithinSixtyThreeCharacters) {
+// A working directory that its drive's path cannot reach within DOS's 63
+// characters becomes the root of a drive of its own, the first free letter
+// from C:, and that drive is current; the drive that holds it stays at its root.
+TEST_F(DosDrivesTest, DeepWorkingDirectoryGetsADriveOfItsOwn) {
+  // Six names of 8 characters and five backslashes: 53 characters.
+  const std::string six = "dir0abcd/dir1abcd/dir2abcd/dir3abcd/dir4abcd/dir5abcd";
+  const std::string six_dos = "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD";
+  const std::string seven = six + "/dir6abcd", eight = seven + "/dir7abcd";
+  for (const std::string& cwd :
+       {six + "/abcde.xyz", six + "/abcdef.xyz", six + "/Long directory name", seven, eight}) {
+    WriteHostFile(cwd + "/in.txt", cwd);
+  }
+  fs::create_directories(root_ / "d");
+  struct Row {
+    std::vector<platform::DriveMapping> drives;
+    std::string cwd;          // below root_
+    uint8_t current;          // AH=19h: 0 = A:
+    std::string current_dir;  // AH=47h of the current drive
+    uint8_t holder;           // the drive that holds the working directory: 1 = A:
+    std::string holder_dir;   // AH=47h of it
+  };
+  const Row rows[] = {
+      // 63 characters are DOS's; a 64th is beyond C:'s reach.
+      {{{'C', root_}}, six + "/abcde.xyz", 2, six_dos + "\\ABCDE.XYZ", 3, six_dos + "\\ABCDE.XYZ"},
+      {{{'C', root_}}, six + "/abcdef.xyz", 3, "", 3, ""},
+      // An alias counts as DOS writes it: 62 characters.
+      {{{'C', root_}},
+       six + "/Long directory name",
+       2,
+       six_dos + "\\LONGDI~1",
+       3,
+       six_dos + "\\LONGDI~1"},
+      {{{'C', root_}}, eight, 3, "", 3, ""},
+      // The first free letter: after D:, D: itself, and never a floppy's.
+      {{{'C', root_}, {'D', root_ / "d"}}, eight, 4, "", 3, ""},
+      {{{'C', root_}, {'E', root_ / "d"}}, eight, 3, "", 3, ""},
+      {{{'A', root_}}, eight, 2, "", 1, ""},
+      // Below its own root C: reaches the same directory in 62 characters.
+      {{{'C', root_ / "dir0abcd"}},
+       eight,
+       2,
+       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD",
+       3,
+       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(1, row.drives[0].letter) + "=" + row.drives[0].host_dir.string() +
+                 (row.drives.size() > 1 ? " and more, " : ", ") + "in " + row.cwd);
+    Reboot(Config(row.drives, root_ / row.cwd));
+    EXPECT_EQ(CurrentDrive(), row.current);
+    EXPECT_EQ(CurrentDir(0), row.current_dir);
+    EXPECT_EQ(CurrentDir(row.holder), row.holder_dir);
+    EXPECT_EQ(Read("IN.TXT"), row.cwd);
+  }
+}
+
+TEST_F(DosDrivesTest, DeepWorkingDirectoryWithEveryLetterTakenIsPathNotFound) {
   fs::path deep = root_;
-  for (int i = 0; i < 8; ++i) deep /= "dir" + std::to_string(i) + "abcd";  // 8 characters each
+  for (int i = 0; i < 8; ++i) deep /= "dir" + std::to_string(i) + "abcd";
   fs::create_directories(deep);
-  WriteHostFile("dir0abcd/dir1abcd/dir2abcd/dir3abcd/dir4abcd/dir5abcd/dir6abcd/in6.txt", "6");
-  Reboot(Config({{'C', root_}}, deep));
-  // Seven names and six backslashes are 62 characters; the eighth would pass 63.
-  EXPECT_EQ(CurrentDir(0), "DIR0ABCD\\DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD");
-  EXPECT_EQ(Read("IN6.TXT"), "6");
+  std::vector<platform::DriveMapping> drives;
+  for (char letter = 'C'; letter <= 'Z'; ++letter) drives.push_back({letter, root_});
+  Reboot(Config(drives, deep));
+  // Not silently an ancestor of it: the first call of DOS ends the program.
+  EXPECT_EQ(ErrorOf([&] { CurrentDrive(); }), "Path not found");
+  drives.pop_back();
+  Reboot(Config(drives, deep));
+  EXPECT_EQ(CurrentDrive(), 'Z' - 'A');
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/dos/dos_test_util.h"
 #include "tests/support/machine_fixture.h"
@@ -57,6 +58,36 @@ TEST_F(DosUnlistedTest, FilesOpenByTheirNamesInAnyOfThreeCases) {
   }
   DosSearcher dos(*machine_);
   EXPECT_EQ(dos.First("LOCKED\\*.*", 0x10), 5);  // access denied: nothing to list
+}
+
+// A working directory beneath it whose name would need an alias, which only
+// a listing gives, is reached on a drive of its own; one whose names are all
+// 8.3 names stays on the drive that holds it.
+TEST_F(DosUnlistedTest, WorkingDirectoryBeneathItIsReachedOnADriveOfItsOwnWhereItMustBe) {
+  WriteHostFile("locked/long name/in.txt", "long name");
+  WriteHostFile("locked/inner/in.txt", "inner");
+  const struct {
+    std::string cwd;
+    uint8_t drive;  // 0 = A:
+    std::vector<std::string> listed;
+  } rows[] = {
+      {"locked/long name", 3, {"IN.TXT"}},
+      {"locked/inner", 2, {".", "..", "A.TXT", "IN.TXT"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cwd);
+    platform::MachineConfig config;
+    config.drives.push_back({'C', root_});
+    config.host_cwd = root_ / row.cwd;
+    Reboot(config);
+    platform::Registers regs;
+    regs.ax = 0x1900;
+    platform::Interrupt(0x21, regs);
+    EXPECT_EQ(regs.al(), row.drive);
+    EXPECT_EQ(ReadThrough("IN.TXT"), row.cwd.substr(7));
+    DosSearcher dos(*machine_);
+    EXPECT_EQ(dos.Names("*.*", 0x10), row.listed);
+  }
 }
 
 }  // namespace

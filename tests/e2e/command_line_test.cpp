@@ -171,8 +171,9 @@ TEST_F(CommandLineTest, WorkingDirectoryOutsideEveryDriveStartsAtTheRootOfC) {
 
 // Beneath a directory that can be passed but not read (mode 0711, run as an
 // unprivileged user), a working directory and host paths whose names are
-// all 8.3 names map to DOS without listing it.
-TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapWhenTheirNamesAre83Names) {
+// all 8.3 names map to DOS without listing it; others get a drive of their
+// own, rooted below it.
+TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapOrGetADriveOfTheirOwn) {
   const fs::path locked = pics_ / "locked";
   fs::create_directories(locked / "pics");
   fs::create_directories(locked / "long name");
@@ -186,7 +187,8 @@ TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapWhenTheirNamesAre83N
     fs::path cwd;
     std::string tail;
     int status;
-    std::string shown;  // "picture", the chooser's path line, or the message
+    std::string shown;        // "picture", the chooser's path line, or the message
+    std::string listed = "";  // the chooser's first entry after the drive entry or ".."
   };
   const std::vector<Row> rows = {
       {locked / "pics", "pic.scr", 0, "picture"},
@@ -194,9 +196,11 @@ TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapWhenTheirNamesAre83N
       {pics_, (locked / "pics" / "PIC.SCR").string(), 0, "picture"},
       {pics_, "locked/pics/PIC.SCR", 0, "picture"},
       {locked / "pics", "../pics/PIC.SCR", 0, "picture"},
-      // "long name" needs an alias, which only a listing could give.
-      {locked / "long name", "/ns", 0, "C:\\LOCKED"},
-      {locked / "long name", "pic.scr", 1, "scrview: File not found\n"},
+      // "long name" needs an alias, which only a listing could give: D:.
+      {locked / "long name", "/ns", 0, "D:\\", "pic.scr"},
+      {locked / "long name", "pic.scr", 0, "picture"},
+      {pics_, (locked / "long name" / "pic.scr").string(), 0, "picture"},
+      {pics_, "locked/long name/pic.scr", 0, "picture"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("in " + row.cwd.string() + ": " + row.tail);
@@ -222,6 +226,10 @@ TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapWhenTheirNamesAre83N
     screen.OfScreenshot(*frame);
     EXPECT_TRUE(
         screen.ShowsText(20, 17, row.shown + std::string(40 - row.shown.size(), ' '), 14, 5));
+    if (!row.listed.empty()) {
+      EXPECT_TRUE(
+          screen.ShowsText(7, 18, row.listed + std::string(12 - row.listed.size(), ' '), 0, 7));
+    }
   }
   fs::permissions(locked, fs::perms::owner_all);
 }

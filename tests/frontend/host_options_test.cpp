@@ -60,6 +60,58 @@ TEST(HostOptionsTest, HostFilesBecomeTheirDosPaths) {
   fs::remove_all(tree);
 }
 
+// A host file that the path of its drive cannot reach (deeper than DOS's 63
+// characters) lies on a drive of its own, rooted at its directory, after the
+// working directory's own drive where that has one.
+TEST(HostOptionsTest, HostFilesBeyondTheirDrivesReachGetDrivesOfTheirOwn) {
+  const fs::path tree =
+      fs::temp_directory_path() / ("scrview-own-drives-" + std::to_string(getpid()));
+  const std::string deep = "TMP/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGG/SUB";
+  const std::string deep2 = "TMP/AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGG/SU2";
+  const std::string six = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";  // 53 characters
+  const std::string six_dos = "AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF";
+  for (const std::string& name :
+       {deep + "/x.scr", deep + "/y.scr", deep + "/Long name.scr", deep2 + "/x.scr",
+        six + "/abcde.xyz/x.scr", six + "/abcdef.xyz/x.scr"}) {
+    fs::create_directories((tree / name).parent_path());
+    std::ofstream(tree / name).put('x');
+  }
+  fs::create_directories(tree / "drive");
+  const fs::path cwd = fs::current_path();
+  const std::string c = "--drive=C=" + tree.string();
+  const struct {
+    std::string cwd;  // below the tree
+    std::vector<std::string> args;
+    std::string tail;
+    std::vector<std::string> own_drives;  // below the tree
+  } rows[] = {
+      // 63 characters are DOS's; a 64th is beyond C:'s reach.
+      {"", {c, six + "/abcde.xyz/x.scr"}, six_dos + "\\ABCDE.XYZ\\X.SCR", {}},
+      {"", {c, six + "/abcdef.xyz/x.scr"}, "D:\\X.SCR", {six + "/abcdef.xyz"}},
+      {"", {c, deep + "/x.scr"}, "D:\\X.SCR", {deep}},
+      {"", {c, (tree / deep / "x.scr").string()}, "D:\\X.SCR", {deep}},
+      {"", {c, deep + "/Long name.scr"}, "D:\\LONGNA~1.SCR", {deep}},
+      {"", {c, deep + "/x.scr", deep + "/y.scr"}, "D:\\X.SCR D:\\Y.SCR", {deep}},
+      {"", {c, deep + "/x.scr", deep2 + "/x.scr"}, "D:\\X.SCR E:\\X.SCR", {deep, deep2}},
+      {"", {c, "--drive=D=" + (tree / "drive").string(), deep + "/x.scr"}, "E:\\X.SCR", {deep}},
+      // The working directory is D:'s root.
+      {deep, {c, "x.scr"}, "X.SCR", {}},
+      {deep, {c, (tree / deep2 / "x.scr").string()}, "E:\\X.SCR", {deep2}},
+      // On no drive that the user gave: as written.
+      {"", {"--drive=C=" + (tree / "drive").string(), deep + "/x.scr"}, deep + "/x.scr", {}},
+  };
+  for (const auto& row : rows) {
+    fs::current_path(tree / row.cwd);
+    const HostOptions options = Parse(row.args);
+    EXPECT_EQ(options.command_tail, row.tail) << row.args.back();
+    std::vector<fs::path> own_drives;
+    for (const std::string& dir : row.own_drives) own_drives.push_back(tree / dir);
+    EXPECT_EQ(options.own_drives, own_drives) << row.args.back();
+  }
+  fs::current_path(cwd);
+  fs::remove_all(tree);
+}
+
 TEST(HostOptionsTest, ReadsEveryOption) {
   const fs::path dir = fs::temp_directory_path();
   const HostOptions o = Parse({"--headless", "--drive", "c=" + dir.string(), "--drive=D=/",

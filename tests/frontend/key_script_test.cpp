@@ -70,12 +70,87 @@ TEST(KeyScriptTest, RefusesMalformedScripts) {
       "'a'Enter",       "Enter'a'",  R"('\q')",    R"('\x4')", R"('\xg0')",
       "'\xE2\x82\xAC'",  // the euro sign has no code
       "'\xC5'",          // broken UTF-8
-      "wait:",          "wait:-1",   "wait:abc",   "wait:1s",  "wait:1e3",
+      "wait:",          "wait:-1",   "wait:abc",   "wait:1s",  "wait:1e",
       "snap:",          "snap:.png", "snap:a.bmp", R"('a\')",
   };
   for (const std::string& script : rows) {
     SCOPED_TRACE("script: " + script);
     EXPECT_THROW(ParseKeyScript(script), KeyScriptError);
+  }
+}
+
+// wait: takes any decimal number of seconds from 0 to a year, in the
+// clock's steps of 1 ms: one below half a step, however small, is none.
+TEST(KeyScriptTest, WaitTakesADecimalNumberOfSecondsUpToAYear) {
+  const std::string zeros(400, '0');
+  const struct {
+    std::string number;
+    int64_t ms;         // when it is taken
+    std::string error;  // part of the message when it is not
+  } rows[] = {
+      {"0", 0, ""},
+      {"1", 1000, ""},
+      {"0.5", 500, ""},
+      {".5", 500, ""},
+      {"5.", 5000, ""},
+      {"2.0004", 2000, ""},
+      {"0.0005", 1, ""},
+      {"-0", 0, ""},
+      {"-0.0e5", 0, ""},
+      {"1e3", 1000000, ""},
+      {"2.5E-1", 250, ""},
+      {"1e+2", 100000, ""},
+      {"31536000", 31536000000, ""},
+      // Tiny
+      {"1e-300", 0, ""},
+      {"1e-400", 0, ""},
+      {"0." + zeros + "1", 0, ""},
+      {"1e-99999999999999999999", 0, ""},
+      {"0e99999999999999999999", 0, ""},
+      {"0.000" + zeros + "e+400", 0, ""},
+      // Huge
+      {"31536000.001", -1, "longer than the longest wait, a year (31536000 seconds)"},
+      {"1e400", -1, "longer than the longest wait"},
+      {"1" + zeros, -1, "longer than the longest wait"},
+      {"1e99999999999999999999", -1, "longer than the longest wait"},
+      {"0.000" + zeros + "1e+1000", -1, "longer than the longest wait"},
+      // Negative
+      {"-1", -1, "is a negative time"},
+      {"-0.001", -1, "is a negative time"},
+      {"-1e-400", -1, "is a negative time"},
+      // No numbers
+      {"nan", -1, "needs a number of seconds"},
+      {"NaN", -1, "needs a number of seconds"},
+      {"inf", -1, "needs a number of seconds"},
+      {"-inf", -1, "needs a number of seconds"},
+      {"infinity", -1, "needs a number of seconds"},
+      {"", -1, "needs a number of seconds"},
+      {".", -1, "needs a number of seconds"},
+      {"e5", -1, "needs a number of seconds"},
+      {"1e", -1, "needs a number of seconds"},
+      {"1e+", -1, "needs a number of seconds"},
+      {"1e5.0", -1, "needs a number of seconds"},
+      {"1.2.3", -1, "needs a number of seconds"},
+      {"+1", -1, "needs a number of seconds"},
+      {"--1", -1, "needs a number of seconds"},
+      {"0x10", -1, "needs a number of seconds"},
+      {"1,5", -1, "needs a number of seconds"},
+      {"1s", -1, "needs a number of seconds"},
+  };
+  for (const auto& row : rows) {
+    const std::string token = "wait:" + row.number;
+    SCOPED_TRACE(token.size() > 60 ? token.substr(0, 30) + "..." + token.substr(token.size() - 20)
+                                   : token);
+    if (row.error.empty()) {
+      EXPECT_EQ(ParseKeyScript(token), std::vector<ScriptStep>{Wait(row.ms)});
+      continue;
+    }
+    try {
+      ParseKeyScript(token);
+      ADD_FAILURE() << "taken";
+    } catch (const KeyScriptError& error) {
+      EXPECT_NE(std::string(error.what()).find(row.error), std::string::npos) << error.what();
+    }
   }
 }
 

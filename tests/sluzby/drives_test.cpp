@@ -64,6 +64,22 @@ TEST_F(DrivesTest, DriveListGivesFloppiesThenDrivesPresent) {
   }
 }
 
+// The drive of its own that a deep working directory gets is a drive like
+// the others: listed, ready, current, at its root.
+TEST_F(DrivesTest, OwnDriveOfADeepWorkingDirectoryIsAllDrivesCallsSee) {
+  const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG/SUB";
+  WriteHostFile(deep + "/PIC.SCR", "x");
+  BootWith("E", deep);  // C:, E: and D:, the first free letter
+  EXPECT_EQ(sluzby::DriveList(0.0f, 0.0f), "C:D:E:");
+  std::string drive;
+  EXPECT_EQ(sluzby::CurrentDir(drive), "D:\\");
+  drive = "C:";
+  EXPECT_EQ(sluzby::CurrentDir(drive), "C:\\");
+  EXPECT_EQ(sluzby::DriveReady("D:"), -1);
+  EXPECT_EQ(sluzby::FileExists("D:\\PIC.SCR"), -1);
+  EXPECT_EQ(sluzby::FileExists("PIC.SCR"), -1);
+}
+
 TEST_F(DrivesTest, FileExistsCountsFilesNotDirectories) {
   WriteHostFile("PICS/PIC1.SCR", "x");
   WriteHostFile("PICS/.hidden", "x");
