@@ -127,9 +127,10 @@ bool EndsWithPng(const std::string& name) {
   return suffix == ".png";
 }
 
-// The words that are no host options, as the DOS command tail.
-std::string CommandTail(const std::vector<std::string>& words,
-                        const std::vector<platform::DriveMapping>& drives) {
+// Builds the DOS command tail, which the program reads through
+// platform::CommandTail, from the words that are no host options.
+std::string BuildCommandTail(const std::vector<std::string>& words,
+                             const std::vector<platform::DriveMapping>& drives) {
   platform::MachineConfig config;
   config.drives = drives;
   const platform::dos::HostCommandTail tail = platform::dos::CommandTailOfHostWords(config, words);
@@ -238,7 +239,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, const std::st
   if (time_given && options.display != Display::kHeadless) {
     throw UsageError("--time needs --headless; the window shows the host's time");
   }
-  options.command_tail = CommandTail(tail_words, options.drives);
+  options.command_tail = BuildCommandTail(tail_words, options.drives);
   return options;
 }
 
