@@ -15,4 +15,5 @@
 #include "platform/video/frame.h"        // the screen as the host shows it
 #include "platform/video/text_output.h"  // the adapter's own text output
 #include "platform/video/vga.h"          // the adapter's planes and registers
+#include "platform/video/vga_ports.h"    // the adapter's ports and register numbers
 #include "platform/video/video.h"        // display modes and drawing services
