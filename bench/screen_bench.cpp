@@ -13,7 +13,7 @@
 #include "ega/scr_layout.h"
 #include "platform/machine.h"
 #include "platform/still_host.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
 

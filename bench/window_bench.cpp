@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/window/frame_painter.h"
+#include "frontend/window/screen_image_painter.h"
 #include "frontend/window/sdl_host.h"
 #include "grovl/grovl.h"
 #include "platform/bios.h"

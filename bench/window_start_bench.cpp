@@ -4,7 +4,7 @@
 // show the processor time it takes while it runs.
 //
 // The first frame is reported by a small library preloaded into scrview
-// (first_frame_probe.cpp); the process is ended with SIGTERM, as a closed
+// (first_present_probe.cpp); the process is ended with SIGTERM, as a closed
 // window would end it.
 #include <benchmark/benchmark.h>
 #include <poll.h>

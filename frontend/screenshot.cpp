@@ -6,7 +6,7 @@
 #include "ega/colours.h"
 #include "ega/planes.h"
 #include "ega/screen.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/vga.h"
 
 namespace frontend {

@@ -14,7 +14,7 @@
 #include "frontend/browser/browser_pacing.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace frontend {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace scrview_test {
 

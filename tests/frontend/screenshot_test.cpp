@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ega/colours.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/text_output.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "ega/colours.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace scrview_test {
 

@@ -8,7 +8,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/screen_reader.h"

@@ -1,4 +1,4 @@
-#include "frontend/window/frame_scaler.h"
+#include "frontend/window/screen_image_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // in proportion to the change and not to the window.
 #include <vector>
 
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/window/frame_painter.h"
+#include "frontend/window/screen_image_painter.h"
 
 #include <algorithm>
 #include <cstddef>

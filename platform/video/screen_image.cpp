@@ -1,4 +1,4 @@
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 #include <array>
 

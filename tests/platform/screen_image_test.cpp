@@ -1,6 +1,6 @@
 // The frame that the window and the screenshots show: every pixel in its
 // palette colour.
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 #include <gtest/gtest.h>
 
