@@ -12,7 +12,8 @@ constexpr int kJoinedGapRows = 16;
 
 }  // namespace
 
-std::vector<PixelRect> ChangedRects(const platform::Frame& shown, const platform::Frame& next) {
+std::vector<PixelRect> ChangedRects(const platform::ScreenImage& shown,
+                                    const platform::ScreenImage& next) {
   if (shown.width != next.width || shown.height != next.height ||
       shown.pixels.size() != next.pixels.size()) {
     return {PixelRect{0, 0, next.width, next.height}};

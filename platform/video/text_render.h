@@ -5,6 +5,6 @@
 
 namespace platform {
 
-void RenderTextScreen(Machine& machine, Frame& frame);
+void RenderTextScreen(Machine& machine, ScreenImage& image);
 
 }  // namespace platform
