@@ -1,4 +1,6 @@
 #pragma once
+// How often the browser host presents the screen image and gives the page
+// its turn, and how long an idle program sleeps there.
 #include <cstdint>
 #include <optional>
 
