@@ -1,6 +1,6 @@
 // Loading a picture onto the emulated screen, and turning the planes and the
-// palette into the frame that the window presents, beside a plain copy of a
-// frame of the same size.
+// palette into the screen image that the window presents, beside a plain copy
+// of the same size.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +13,7 @@
 #include "ega/scr_layout.h"
 #include "platform/machine.h"
 #include "platform/still_host.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
 
@@ -51,20 +51,20 @@ void BM_LoadScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScreen)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderFrame(benchmark::State& state) {
+void BM_RenderScreenImage(benchmark::State& state) {
   BenchMachine machine;
   std::string header;
   scrfile::LoadScreen("PIC.SCR", header);
-  platform::Frame frame;
+  platform::ScreenImage image;
   for (auto _ : state) {
-    platform::RenderFrame(platform::TheMachine(), frame);
-    benchmark::DoNotOptimize(frame.pixels.data());
+    platform::RenderScreenImage(platform::TheMachine(), image);
+    benchmark::DoNotOptimize(image.pixels.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderScreenImage)->Unit(benchmark::kMicrosecond);
 
-void BM_MemcpyFrameOfTheSameSize(benchmark::State& state) {
+void BM_MemcpyOfTheSameSize(benchmark::State& state) {
   std::vector<uint32_t> from(640 * 350, 0x123456), to(640 * 350);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
@@ -72,7 +72,7 @@ void BM_MemcpyFrameOfTheSameSize(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_MemcpyFrameOfTheSameSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyOfTheSameSize)->Unit(benchmark::kMicrosecond);
 
 extern "C" char** environ;
 

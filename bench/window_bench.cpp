@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/window/frame_painter.h"
+#include "frontend/window/screen_image_painter.h"
 #include "frontend/window/sdl_host.h"
 #include "grovl/grovl.h"
 #include "platform/bios.h"
@@ -242,20 +242,20 @@ void BM_KeyToListOnScreen(benchmark::State& state) {
 BENCHMARK(BM_KeyToListOnScreen)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Painting the window's pixels on the processor, 4:3 in a 1280 x 1024
-// window: the whole frame, and one phase of a blinking cursor.
+// window: the whole screen image, and one phase of a blinking cursor.
 void PaintWindow(benchmark::State& state, bool cursor_only) {
-  platform::Frame off;
+  platform::ScreenImage off;
   off.width = 640;
   off.height = 350;
   for (int i = 0; i < 640 * 350; ++i) off.pixels.push_back(static_cast<uint32_t>(i) * 2654435761u);
-  platform::Frame on = off;
+  platform::ScreenImage on = off;
   for (int y = 126; y < 128; ++y) {
     for (int x = 200; x < 208; ++x) on.pixels[static_cast<size_t>(y * 640 + x)] = 0xFFFF55;
   }
   std::vector<uint32_t> pixels(1280 * 1024);
   const frontend::WindowPixels window{pixels.data(), 1280, 1024, 1280};
   const frontend::PixelRect shown{0, 32, 1280, 960};
-  frontend::FramePainter painter;
+  frontend::ScreenImagePainter painter;
   painter.Paint(off, shown, window, frontend::Repaint::kAll);
   const auto repaint = cursor_only ? frontend::Repaint::kChanges : frontend::Repaint::kAll;
   bool phase = false;

@@ -8,8 +8,8 @@
 //   switches of all the process's threads over 5 s (/proc/PID/task/*/status).
 //
 // `display` is measured where it is installed; it shows the test card as a
-// 640 x 480 PNG, the size that scrview --scale 1 shows. A present of a frame
-// is a round trip to the X server and counts as a wake-up too.
+// 640 x 480 PNG, the size that scrview --scale 1 shows. A present of a screen
+// image is a round trip to the X server and counts as a wake-up too.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>

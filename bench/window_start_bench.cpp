@@ -1,10 +1,10 @@
 // The scrview program in a real window, as a user starts it (run it under a
-// display, Xvfb is fine): the time from exec to the first frame that shows
+// display, Xvfb is fine): the time from exec to the first present that shows
 // the picture, the peak resident memory of the process, and for the slide
 // show the processor time it takes while it runs.
 //
-// The first frame is reported by a small library preloaded into scrview
-// (first_frame_probe.cpp); the process is ended with SIGTERM, as a closed
+// The first present is reported by a small library preloaded into scrview
+// (first_present_probe.cpp); the process is ended with SIGTERM, as a closed
 // window would end it.
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kFirstFrameTimeoutMs = 5000;
+constexpr int kFirstPresentTimeoutMs = 5000;
 constexpr int kSlideShowCpuSeconds = 5;
 // Between runs, so that the display server is done with the last window.
 constexpr auto kPauseBetweenRuns = std::chrono::milliseconds(300);
@@ -48,13 +48,13 @@ double ProcessCpuSeconds(pid_t pid) {
 }
 
 struct Run {
-  double first_frame_ms = -1;
+  double first_present_ms = -1;
   double peak_rss_mb = 0;
   double cpu_percent = 0;
 };
 
 // Starts scrview with `args` in `dir`; when `cpu_seconds` > 0, measures its
-// processor time for that long after the first frame.
+// processor time for that long after the first present.
 Run RunScrview(const std::vector<std::string>& args, const std::string& dir, int cpu_seconds) {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -77,11 +77,11 @@ Run RunScrview(const std::vector<std::string>& args, const std::string& dir, int
   Run run;
   pollfd waiting{fds[0], POLLIN, 0};
   char line[64] = {};
-  if (poll(&waiting, 1, kFirstFrameTimeoutMs) == 1 && read(fds[0], line, sizeof line - 1) > 0) {
-    run.first_frame_ms = static_cast<double>(std::atoll(line) - start_ns) / 1e6;
+  if (poll(&waiting, 1, kFirstPresentTimeoutMs) == 1 && read(fds[0], line, sizeof line - 1) > 0) {
+    run.first_present_ms = static_cast<double>(std::atoll(line) - start_ns) / 1e6;
   }
   close(fds[0]);
-  if (cpu_seconds > 0 && run.first_frame_ms >= 0) {
+  if (cpu_seconds > 0 && run.first_present_ms >= 0) {
     const double before = ProcessCpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::seconds(cpu_seconds));
     run.cpu_percent = (ProcessCpuSeconds(pid) - before) / cpu_seconds * 100.0;
@@ -99,24 +99,24 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, int 
     state.SkipWithError("no display");
     return;
   }
-  double first_frame_sum = 0, first_frame_longest = 0, rss_longest = 0, cpu_sum = 0;
+  double first_present_sum = 0, first_present_longest = 0, rss_longest = 0, cpu_sum = 0;
   int runs = 0;
   for (auto _ : state) {
     std::this_thread::sleep_for(kPauseBetweenRuns);
     const Run run = RunScrview(args, SCRVIEW_SOURCE_DIR "/samples", cpu_seconds);
-    if (run.first_frame_ms < 0) {
-      state.SkipWithError("no frame was presented");
+    if (run.first_present_ms < 0) {
+      state.SkipWithError("no screen image was presented");
       return;
     }
-    state.SetIterationTime(run.first_frame_ms / 1000.0);
-    first_frame_sum += run.first_frame_ms;
-    first_frame_longest = std::max(first_frame_longest, run.first_frame_ms);
+    state.SetIterationTime(run.first_present_ms / 1000.0);
+    first_present_sum += run.first_present_ms;
+    first_present_longest = std::max(first_present_longest, run.first_present_ms);
     rss_longest = std::max(rss_longest, run.peak_rss_mb);
     cpu_sum += run.cpu_percent;
     ++runs;
   }
-  state.counters["first_frame_ms"] = first_frame_sum / runs;
-  state.counters["first_frame_longest_ms"] = first_frame_longest;
+  state.counters["first_present_ms"] = first_present_sum / runs;
+  state.counters["first_present_longest_ms"] = first_present_longest;
   state.counters["peak_rss_MB"] = rss_longest;
   if (cpu_seconds > 0) state.counters["cpu_percent_of_a_core"] = cpu_sum / runs;
 }

@@ -132,7 +132,8 @@ bool EndsWithPng(const std::string& name) {
   return suffix == ".png";
 }
 
-// The words that are no host options, as the DOS command tail, with the
+// Builds the DOS command tail, which the program reads through
+// platform::CommandTail, from the words that are no host options, with the
 // drives of their own that its host paths need.
 void SetCommandTail(const std::vector<std::string>& words, HostOptions& options) {
   platform::MachineConfig config;

@@ -9,7 +9,6 @@
 #include "frontend/screenshot.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/video/frame.h"
 
 namespace frontend {
 namespace {

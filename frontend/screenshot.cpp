@@ -6,7 +6,7 @@
 #include "ega/colours.h"
 #include "ega/planes.h"
 #include "ega/screen.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/vga.h"
 
 namespace frontend {
@@ -15,19 +15,19 @@ namespace {
 // The text mode's screen as drawn, each pixel given the first attribute of
 // its colour: every colour drawn is one of the palette's.
 void IndexTextScreen(platform::Machine& machine, convert::IndexedImage& image) {
-  platform::Frame frame;
-  platform::RenderFrame(machine, frame);
-  image.width = frame.width;
-  image.height = frame.height;
+  platform::ScreenImage screen;
+  platform::RenderScreenImage(machine, screen);
+  image.width = screen.width;
+  image.height = screen.height;
   // An EGA colour's RGB has two bits a channel: 0x00, 0x55, 0xAA or 0xFF.
   auto key = [](uint32_t rgb) {
     return (rgb >> 22 & 3) << 4 | (rgb >> 14 & 3) << 2 | (rgb >> 6 & 3);
   };
   std::array<uint8_t, 64> attribute_of{};
   for (int a = 15; a >= 0; --a) attribute_of[key(image.palette[a])] = static_cast<uint8_t>(a);
-  image.pixels.resize(frame.pixels.size());
-  for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    image.pixels[i] = attribute_of[key(frame.pixels[i])];
+  image.pixels.resize(screen.pixels.size());
+  for (size_t i = 0; i < screen.pixels.size(); ++i) {
+    image.pixels[i] = attribute_of[key(screen.pixels[i])];
   }
 }
 

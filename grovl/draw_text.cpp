@@ -3,17 +3,12 @@
 #include "fonts/builtin_fonts.h"
 #include "grovl/grovl.h"
 #include "platform/machine.h"
+#include "platform/video/vga_ports.h"
 
 namespace grovl {
 namespace {
 
 constexpr uint16_t kDisplaySegment = 0xA000;
-constexpr uint16_t kSequencerIndex = 0x3C4;
-constexpr uint16_t kSequencerData = 0x3C5;
-constexpr uint16_t kGraphicsIndex = 0x3CE;
-constexpr uint16_t kGraphicsData = 0x3CF;
-constexpr uint8_t kMapMaskRegister = 2;
-constexpr uint8_t kBitMaskRegister = 8;
 constexpr uint8_t kColumns = 80;
 constexpr uint16_t kNextTextLineBytes = 1200;  // 80 columns wrapped to 16 rows lower = 15 * 80
 constexpr int kBytesPerRow = 80;
@@ -51,15 +46,15 @@ void DrawText(const std::string& text, const std::string& font, const int16_t& f
   const auto start_address = static_cast<uint16_t>(kBytesPerRow * row + column);
   const auto start_counter = static_cast<uint8_t>(column);
 
-  machine.OutPort(kGraphicsIndex, kBitMaskRegister);
-  machine.OutPort(kGraphicsData, 0xFF);
-  machine.OutPort(kSequencerIndex, kMapMaskRegister);
+  machine.OutPort(platform::kGraphicsIndexPort, platform::kBitMaskRegister);
+  machine.OutPort(platform::kGraphicsDataPort, 0xFF);
+  machine.OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
 
   const auto colour = static_cast<uint8_t>(foreground | (background & 0x0F) << 4);
   const GlyphSource glyphs = text.empty() ? GlyphSource{} : Glyphs(font);
 
   for (int plane = 0; plane < 4; ++plane) {
-    machine.OutPort(kSequencerData, static_cast<uint8_t>(1 << plane));
+    machine.OutPort(platform::kSequencerDataPort, static_cast<uint8_t>(1 << plane));
     const bool f = (colour >> plane) & 1;
     const bool b = (colour >> (plane + 4)) & 1;
     // Four patterns: 0x00, the glyph row, its inverse, 0xFF.
@@ -86,7 +81,7 @@ void DrawText(const std::string& text, const std::string& font, const int16_t& f
       counter = static_cast<uint8_t>(counter + 1);
     }
   }
-  machine.OutPort(kSequencerData, 0xFF);
+  machine.OutPort(platform::kSequencerDataPort, 0xFF);
 }
 
 void DrawTextAt(const std::string& text, int row, int column, int16_t foreground,

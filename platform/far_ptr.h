@@ -1,4 +1,5 @@
 #pragma once
+// Segment:offset addresses of the real-mode memory.
 #include <cstdint>
 
 namespace platform {

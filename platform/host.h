@@ -22,9 +22,10 @@ class Host {
 
   // Called at every keyboard poll and every clock read, before the machine
   // looks. The host pumps its input (pushing keys with Machine::PushKey),
-  // moves a virtual clock, presents a changed frame. `idle` is true when the
-  // program has found nothing new for a while: the host may then sleep until
-  // its next input event or clock tick. May throw ProgramEnd (window closed).
+  // moves a virtual clock, presents a changed screen image. `idle` is true
+  // when the program has found nothing new for a while: the host may then
+  // sleep until its next input event or clock tick. May throw ProgramEnd
+  // (window closed).
   virtual void Service(Machine& machine, PollKind kind, bool idle) = 0;
 
   // Sounds a tone; returns at once.

@@ -1,6 +1,7 @@
 #include "ega/scr_layout.h"
 #include "platform/bios.h"
 #include "platform/dos/dos.h"
+#include "platform/video/vga_ports.h"
 #include "platform/video/video.h"
 #include "scrfile/chunk_buffer.h"
 #include "scrfile/scrfile.h"
@@ -11,9 +12,10 @@ void LoadScreen(const std::string& name, std::string& header) {
   ScrfileState& state = PrepareScrfile();
   platform::Machine& machine = platform::TheMachine();
 
-  platform::OutPort(0x3CE, 8);  // bit mask: every bit of a written byte
-  platform::OutPort(0x3CF, 0xFF);
-  platform::OutPort(0x3C4, 2);  // map mask, set per plane below
+  // Every bit of a written byte; the map mask is set per plane below.
+  platform::OutPort(platform::kGraphicsIndexPort, platform::kBitMaskRegister);
+  platform::OutPort(platform::kGraphicsDataPort, 0xFF);
+  platform::OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
 
   const int16_t file = platform::FreeFile();
   platform::OpenForRead(name, file);
@@ -27,7 +29,7 @@ void LoadScreen(const std::string& name, std::string& header) {
 
   const uint16_t chunk = kChunkBytes, one = 1, video_segment = 0xA000;
   for (int plane = 0; plane < 4; ++plane) {
-    platform::OutPort(0x3C5, static_cast<uint8_t>(1 << plane));
+    platform::OutPort(platform::kSequencerDataPort, static_cast<uint8_t>(1 << plane));
     for (uint16_t offset = 0; offset < ega::kPlaneBytes; offset += kChunkBytes) {
       std::string bytes = platform::ReadBytes(file, kChunkBytes);
       bytes.resize(kChunkBytes, 0x20);  // past the end of the file: blanks

@@ -1,6 +1,7 @@
 #include "ega/scr_layout.h"
 #include "platform/bios.h"
 #include "platform/dos/dos.h"
+#include "platform/video/vga_ports.h"
 #include "scrfile/chunk_buffer.h"
 #include "scrfile/scrfile.h"
 
@@ -18,14 +19,15 @@ void SaveScreen(const std::string& name, const std::string& palette) {
     platform::WriteAt(file, 0, std::string(std::begin(kDefaultHeader), std::end(kDefaultHeader)));
   }
 
-  platform::OutPort(0x3CE, 8);  // bit mask
-  platform::OutPort(0x3CF, 0xFF);
-  platform::OutPort(0x3CE, 4);  // read map select, set per plane below
+  // The read map select is set per plane below.
+  platform::OutPort(platform::kGraphicsIndexPort, platform::kBitMaskRegister);
+  platform::OutPort(platform::kGraphicsDataPort, 0xFF);
+  platform::OutPort(platform::kGraphicsIndexPort, platform::kReadMapSelectRegister);
 
   const uint16_t chunk = kChunkBytes, one = 1, video_segment = 0xA000;
   int32_t position = ega::kHeaderBytes;
   for (int plane = 0; plane < 4; ++plane) {
-    platform::OutPort(0x3CF, static_cast<uint8_t>(plane));
+    platform::OutPort(platform::kGraphicsDataPort, static_cast<uint8_t>(plane));
     for (uint16_t offset = 0; offset < ega::kPlaneBytes; offset += kChunkBytes) {
       CopyBytes(chunk, video_segment, offset, one, state.chunk_buffer.segment,
                 state.chunk_buffer.offset, one);

@@ -1,4 +1,5 @@
 #pragma once
+// The viewer's one argument, formed from the command tail that DOS gives it.
 #include <string>
 
 namespace viewer {

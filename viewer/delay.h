@@ -1,4 +1,5 @@
 #pragma once
+// Waiting for a while on the time-of-day clock, as the slide show does.
 
 namespace viewer {
 

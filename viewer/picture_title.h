@@ -1,4 +1,5 @@
 #pragma once
+// The name of the picture on show, for the host's title.
 #include <string>
 
 namespace viewer {

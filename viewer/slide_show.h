@@ -1,4 +1,5 @@
 #pragma once
+// The slide show over the SCR files of the current directory, and how it ends.
 
 namespace viewer {
 

@@ -125,16 +125,16 @@ void BrowserHost::Service(platform::Machine& machine, platform::PollKind, bool i
 void BrowserHost::Present(platform::Machine& machine, double now_ms) {
   presented_generation_ = platform::VgaOf(machine).generation();
   pacing_.last_present_ms = now_ms;
-  platform::RenderFrame(machine, frame_);
-  rgba_.resize(frame_.pixels.size() * 4);
-  for (size_t i = 0; i < frame_.pixels.size(); ++i) {
-    const uint32_t p = frame_.pixels[i];
+  platform::RenderScreenImage(machine, screen_image_);
+  rgba_.resize(screen_image_.pixels.size() * 4);
+  for (size_t i = 0; i < screen_image_.pixels.size(); ++i) {
+    const uint32_t p = screen_image_.pixels[i];
     rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
     rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
     rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
     rgba_[i * 4 + 3] = 255;
   }
-  scrview_present(rgba_.data(), frame_.width, frame_.height);
+  scrview_present(rgba_.data(), screen_image_.width, screen_image_.height);
 }
 
 void BrowserHost::Tone(int frequency_hz, int duration_ms) {

@@ -14,7 +14,7 @@
 #include "frontend/browser/browser_pacing.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace frontend {
 
@@ -43,7 +43,7 @@ class BrowserHost : public platform::Host {
   WindowOptions options_;
   BrowserPacing pacing_;
   uint64_t presented_generation_ = ~uint64_t{0};
-  platform::Frame frame_;
+  platform::ScreenImage screen_image_;
   std::vector<uint8_t> rgba_;
   std::string title_;
 };

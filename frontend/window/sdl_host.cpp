@@ -89,7 +89,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, Renderer choice) {
   return renderer;
 }
 
-// The largest rectangle of the frame's shape that fits the output, centred.
+// The largest rectangle of the screen image's shape that fits the output, centred.
 SDL_Rect FitRect(int out_w, int out_h, double aspect) {
   SDL_Rect r{0, 0, out_w, out_h};
   if (out_w > out_h * aspect) {
@@ -127,7 +127,7 @@ SdlHost::SdlHost(const WindowOptions& options) : options_(options), tone_(option
   if (window_ == nullptr) NoWindow("window");
   SDL_SetWindowMinimumSize(window_, ega::kScreenWidth / 4, height / 4);
   renderer_ = CreateRenderer(window_, options_.renderer);
-  // Black until the first frame.
+  // Black until the first screen image.
   if (renderer_ != nullptr) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -210,7 +210,7 @@ int SdlHost::IdleTimeoutMs(platform::Machine& machine) {
   if (const std::optional<uint32_t> tick = machine.WakeTick()) {
     timeout = std::max<int64_t>(platform::TickStartMs(*tick) - TimeOfDayMs(), 0);
   }
-  if (FrameWaiting(machine)) {
+  if (ScreenImageWaiting(machine)) {
     const auto since_present = static_cast<int64_t>(SDL_GetTicks64() - last_present_ms_);
     const int64_t until_present =
         std::max<int64_t>(static_cast<int64_t>(kPresentIntervalMs) - since_present, 1);
@@ -264,12 +264,14 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key, platform::Machine& mac
   if (bios_key) machine.PushKey(bios_key->character, bios_key->scan);
 }
 
-bool SdlHost::FrameWaiting(platform::Machine& machine) const {
+bool SdlHost::ScreenImageWaiting(platform::Machine& machine) const {
   return needs_redraw_ || platform::VgaOf(machine).generation() != presented_generation_;
 }
 
 void SdlHost::PresentIfDue(platform::Machine& machine) {
-  if (!FrameWaiting(machine) || SDL_GetTicks64() - last_present_ms_ < kPresentIntervalMs) return;
+  if (!ScreenImageWaiting(machine) || SDL_GetTicks64() - last_present_ms_ < kPresentIntervalMs) {
+    return;
+  }
   Present(machine);
 }
 
@@ -278,29 +280,30 @@ void SdlHost::Present(platform::Machine& machine) {
   presented_generation_ = platform::VgaOf(machine).generation();
   needs_redraw_ = false;
   last_present_ms_ = SDL_GetTicks64();
-  platform::RenderFrame(machine, frame_);
+  platform::RenderScreenImage(machine, screen_image_);
   if (renderer_ == nullptr) {
     PresentOnSurface(repaint);
     return;
   }
-  if (screen_texture_ == nullptr || screen_texture_height_ != frame_.height) {
+  if (screen_texture_ == nullptr || screen_texture_height_ != screen_image_.height) {
     if (screen_texture_ != nullptr) SDL_DestroyTexture(screen_texture_);
-    screen_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, frame_.width, frame_.height);
+    screen_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                          screen_image_.width, screen_image_.height);
     if (screen_texture_ == nullptr) return;
     SDL_SetTextureScaleMode(screen_texture_, SDL_ScaleModeNearest);
-    screen_texture_height_ = frame_.height;
+    screen_texture_height_ = screen_image_.height;
   }
-  SDL_UpdateTexture(screen_texture_, nullptr, frame_.pixels.data(),
-                    frame_.width * static_cast<int>(sizeof(uint32_t)));
+  SDL_UpdateTexture(screen_texture_, nullptr, screen_image_.pixels.data(),
+                    screen_image_.width * static_cast<int>(sizeof(uint32_t)));
   DrawScaled();
   SDL_RenderPresent(renderer_);
 }
 
-SDL_Rect SdlHost::ShownRect(int out_w, int out_h, int frame_height) const {
+SDL_Rect SdlHost::ShownRect(int out_w, int out_h, int image_height) const {
   const double aspect = options_.aspect == Aspect::kFourByThree
                             ? 4.0 / 3.0
-                            : static_cast<double>(ega::kScreenWidth) / frame_height;
+                            : static_cast<double>(ega::kScreenWidth) / image_height;
   return FitRect(std::max(out_w, 1), std::max(out_h, 1), aspect);
 }
 
@@ -319,11 +322,11 @@ void SdlHost::PresentOnSurface(Repaint repaint) {
   }
   SDL_Surface* target = direct ? surface : canvas_;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const SDL_Rect shown = ShownRect(target->w, target->h, frame_.height);
+  const SDL_Rect shown = ShownRect(target->w, target->h, screen_image_.height);
   const WindowPixels pixels{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                             static_cast<size_t>(target->pitch) / sizeof(uint32_t)};
   const std::vector<PixelRect> painted =
-      painter_.Paint(frame_, PixelRect{shown.x, shown.y, shown.w, shown.h}, pixels, repaint);
+      painter_.Paint(screen_image_, PixelRect{shown.x, shown.y, shown.w, shown.h}, pixels, repaint);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (painted.empty()) return;
   std::vector<SDL_Rect> rects;
@@ -339,13 +342,13 @@ void SdlHost::PresentOnSurface(Repaint repaint) {
 }
 
 void SdlHost::DrawScaled() {
-  const int frame_height = frame_.height;
+  const int image_height = screen_image_.height;
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const SDL_Rect shown = ShownRect(out_w, out_h, frame_height);
+  const SDL_Rect shown = ShownRect(out_w, out_h, image_height);
   const int kx = std::max(1, (shown.w + ega::kScreenWidth - 1) / ega::kScreenWidth);
-  const int ky = std::max(1, (shown.h + frame_height - 1) / frame_height);
-  const int want_w = ega::kScreenWidth * kx, want_h = frame_height * ky;
+  const int ky = std::max(1, (shown.h + image_height - 1) / image_height);
+  const int want_w = ega::kScreenWidth * kx, want_h = image_height * ky;
   const bool exact = want_w == shown.w && want_h == shown.h;
   if (!exact && SDL_RenderTargetSupported(renderer_) &&
       (enlarged_ == nullptr || enlarged_width_ != want_w || enlarged_height_ != want_h)) {

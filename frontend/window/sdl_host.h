@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/window/frame_painter.h"
+#include "frontend/window/screen_image_painter.h"
 #include "frontend/window/sdl_quit_signals.h"
 #include "frontend/window/sdl_tone.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace frontend {
 
@@ -39,7 +39,7 @@ class SdlHost : public platform::Host {
   void SetTitle(const std::string& name) override;
 
   // The name of the SDL renderer in use ("opengl", ...), or "software" where
-  // the frame is drawn on the processor into the window's surface.
+  // the screen image is drawn on the processor into the window's surface.
   std::string renderer_name() const;
 
   // The display memory generation last shown in the window.
@@ -48,14 +48,14 @@ class SdlHost : public platform::Host {
  private:
   void HandleEvent(const SDL_Event& event, platform::Machine& machine);
   void HandleKeyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
-  // A frame not shown yet: the first one, a redraw, or display memory that changed.
-  bool FrameWaiting(platform::Machine& machine) const;
+  // A screen image not shown yet: the first one, a redraw, or display memory that changed.
+  bool ScreenImageWaiting(platform::Machine& machine) const;
   void PresentIfDue(platform::Machine& machine);
   void Present(platform::Machine& machine);
-  // Where the frame is shown in an output of that size: its shape, centred.
-  SDL_Rect ShownRect(int out_w, int out_h, int frame_height) const;
+  // Where the screen image is shown in an output of that size: its shape, centred.
+  SDL_Rect ShownRect(int out_w, int out_h, int image_height) const;
   void DrawScaled();
-  // Without a GPU: the frame scaled here into the window's surface, and only
+  // Without a GPU: the screen image scaled here into the window's surface, and only
   // what changed sent to the screen.
   void PresentOnSurface(Repaint repaint);
   // Milliseconds to sleep: until the tick at which the program sees the clock
@@ -67,17 +67,17 @@ class SdlHost : public platform::Host {
   SdlQuitSignals quit_signals_;  // before SDL starts, gone after it stops
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;       // none where the window's surface is drawn into
-  SDL_Texture* screen_texture_ = nullptr;  // the frame, one texel per pixel
+  SDL_Texture* screen_texture_ = nullptr;  // the screen image, one texel per pixel
   int screen_texture_height_ = 0;
-  SDL_Texture* enlarged_ = nullptr;  // the frame enlarged by whole numbers
+  SDL_Texture* enlarged_ = nullptr;  // the screen image enlarged by whole numbers
   int enlarged_width_ = 0;
   int enlarged_height_ = 0;
-  FramePainter painter_;
+  ScreenImagePainter painter_;
   SDL_Surface* painted_surface_ = nullptr;  // the window surface painted last
   // Where the window's surface has another pixel format: painted here, then
   // the changed rectangles converted into it.
   SDL_Surface* canvas_ = nullptr;
-  platform::Frame frame_;
+  platform::ScreenImage screen_image_;
   uint64_t presented_generation_ = 0;
   bool needs_redraw_ = true;  // not shown yet, or the window was resized or uncovered
   uint64_t last_present_ms_ = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // The text mode's screen: the 80 x 25 cells of B800 drawn with the adapter's
 // 8 x 16 font, in the palette's colours.
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace platform {
 
-void RenderTextScreen(Machine& machine, Frame& frame);
+void RenderTextScreen(Machine& machine, ScreenImage& image);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "ega/colours.h"
 #include "ega/screen.h"
 #include "platform/machine.h"
+#include "platform/video/vga_ports.h"
 
 namespace platform {
 
@@ -27,18 +28,18 @@ void Vga::Write(uint16_t offset, uint8_t value) {
 
 void Vga::OutPort(uint16_t port, uint8_t value) {
   switch (port) {
-    case 0x3C4:
+    case kSequencerIndexPort:
       seq_index_ = value;
       break;
-    case 0x3C5:
-      if (seq_index_ == 2) map_mask_ = value & 0x0F;
+    case kSequencerDataPort:
+      if (seq_index_ == kMapMaskRegister) map_mask_ = value & 0x0F;
       break;
-    case 0x3CE:
+    case kGraphicsIndexPort:
       gc_index_ = value;
       break;
-    case 0x3CF:
-      if (gc_index_ == 4) read_map_ = value & 3;
-      if (gc_index_ == 8) bit_mask_ = value;
+    case kGraphicsDataPort:
+      if (gc_index_ == kReadMapSelectRegister) read_map_ = value & 3;
+      if (gc_index_ == kBitMaskRegister) bit_mask_ = value;
       break;
     default:
       break;
@@ -47,14 +48,16 @@ void Vga::OutPort(uint16_t port, uint8_t value) {
 
 uint8_t Vga::InPort(uint16_t port) const {
   switch (port) {
-    case 0x3C4:
+    case kSequencerIndexPort:
       return seq_index_;
-    case 0x3C5:
-      return seq_index_ == 2 ? map_mask_ : 0;
-    case 0x3CE:
+    case kSequencerDataPort:
+      return seq_index_ == kMapMaskRegister ? map_mask_ : 0;
+    case kGraphicsIndexPort:
       return gc_index_;
-    case 0x3CF:
-      return gc_index_ == 4 ? read_map_ : gc_index_ == 8 ? bit_mask_ : 0;
+    case kGraphicsDataPort:
+      return gc_index_ == kReadMapSelectRegister ? read_map_
+             : gc_index_ == kBitMaskRegister     ? bit_mask_
+                                                 : 0;
     default:
       return 0xFF;
   }

@@ -2,6 +2,7 @@
 // The display adapter: four 64 KiB bit planes behind segment A000, the
 // sequencer map mask, the graphics controller's read map select, bit mask and
 // latches (write mode 0, no rotation, data replaced), the 16-entry palette.
+// Its ports and register numbers are named in vga_ports.h.
 #include <array>
 #include <cstdint>
 

@@ -68,22 +68,22 @@ TEST_F(PngEncoderTest, RgbPngKeepsEveryPixel) {
                    std::to_string(level));
       const fs::path file = dir_ / "rgb.png";
       scrview_test::WriteFileBytes(file, EncodePng(image, PngSettings{level, filter}));
-      const auto frame = scrview_test::ReadPng(file);
-      ASSERT_TRUE(frame.has_value());
-      ASSERT_EQ(frame->width, 33);
-      ASSERT_EQ(frame->height, 17);
-      for (size_t i = 0; i < frame->pixels.size(); ++i) {
+      const auto read_back = scrview_test::ReadPng(file);
+      ASSERT_TRUE(read_back.has_value());
+      ASSERT_EQ(read_back->width, 33);
+      ASSERT_EQ(read_back->height, 17);
+      for (size_t i = 0; i < read_back->pixels.size(); ++i) {
         const uint32_t want = uint32_t{image.rgb[3 * i]} << 16 |
                               uint32_t{image.rgb[3 * i + 1]} << 8 | image.rgb[3 * i + 2];
-        ASSERT_EQ(frame->pixels[i], want) << "pixel " << i;
+        ASSERT_EQ(read_back->pixels[i], want) << "pixel " << i;
       }
     }
   }
   // The writer's own settings, through WritePng.
   WritePng(image, dir_ / "default.png");
-  const auto frame = scrview_test::ReadPng(dir_ / "default.png");
-  ASSERT_TRUE(frame.has_value());
-  EXPECT_EQ(frame->pixels.size(), size_t{33 * 17});
+  const auto read_back = scrview_test::ReadPng(dir_ / "default.png");
+  ASSERT_TRUE(read_back.has_value());
+  EXPECT_EQ(read_back->pixels.size(), size_t{33 * 17});
 }
 
 // A resampled picture of at most 256 colours is written as a palette PNG of

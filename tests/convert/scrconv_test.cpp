@@ -58,8 +58,8 @@ class ScrconvTest : public ::testing::Test {
                     "--screenshot", shot.string(), scr.filename().string()},
                    scr.parent_path());
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto frame = ReadPng(shot);
-    return frame ? frame->pixels : std::vector<uint32_t>{};
+    const auto read_back = ReadPng(shot);
+    return read_back ? read_back->pixels : std::vector<uint32_t>{};
   }
   fs::path dir_;
 };

@@ -39,12 +39,12 @@ class ChooserTest : public ::testing::Test {
   }
   std::string Snap(const std::string& name) const { return "snap:" + (out_ / name).string(); }
   ScreenReader Read(const std::string& name, uint8_t colour_15 = 63) const {
-    const auto frame = ReadPng(out_ / name);
-    EXPECT_TRUE(frame.has_value()) << name;
+    const auto image = ReadPng(out_ / name);
+    EXPECT_TRUE(image.has_value()) << name;
     std::array<uint8_t, 16> palette = ega::kDefaultPalette;
     palette[15] = colour_15;
     ScreenReader reader;
-    if (frame) reader.OfScreenshot(*frame, palette);
+    if (image) reader.OfScreenshot(*image, palette);
     return reader;
   }
   fs::path root_, out_;

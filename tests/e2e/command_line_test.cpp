@@ -159,10 +159,10 @@ TEST_F(CommandLineTest, WorkingDirectoryOutsideEveryDriveStartsAtTheRootOfC) {
     args.insert(args.end(), {"--keys", "wait:1 snap:" + snap.string() + " Esc", "/ns"});
     const RunResult r = RunScrview(args, row.cwd);
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto frame = ReadPng(snap);
-    ASSERT_TRUE(frame.has_value());
+    const auto image = ReadPng(snap);
+    ASSERT_TRUE(image.has_value());
     ScreenReader screen;
-    screen.OfScreenshot(*frame);
+    screen.OfScreenshot(*image);
     EXPECT_TRUE(screen.ShowsText(
         20, 17, row.path_line + std::string(40 - row.path_line.size(), ' '), 14, 5));
   }
@@ -215,15 +215,15 @@ TEST_F(CommandLineTest, PathsBeneathAnUnreadableDirectoryMapOrGetADriveOfTheirOw
       EXPECT_EQ(r.err, row.shown);
       continue;
     }
-    const auto frame = ReadPng(snap);
-    ASSERT_TRUE(frame.has_value());
+    const auto image = ReadPng(snap);
+    ASSERT_TRUE(image.has_value());
     if (row.shown == "picture") {
-      EXPECT_EQ(frame->pixels[0], kWhite);
-      EXPECT_EQ(frame->pixels[640 * 349 + 639], kRed);
+      EXPECT_EQ(image->pixels[0], kWhite);
+      EXPECT_EQ(image->pixels[640 * 349 + 639], kRed);
       continue;
     }
     ScreenReader screen;
-    screen.OfScreenshot(*frame);
+    screen.OfScreenshot(*image);
     EXPECT_TRUE(
         screen.ShowsText(20, 17, row.shown + std::string(40 - row.shown.size(), ' '), 14, 5));
     if (!row.listed.empty()) {
@@ -242,14 +242,14 @@ TEST_F(CommandLineTest, PictureIsShownUntilAKeyAndSnapshotsShowIt) {
   EXPECT_EQ(r.err, "");
   for (const char* name : {"during.png", "end.png"}) {
     SCOPED_TRACE(name);
-    const auto frame = ReadPng(out_ / name);
-    ASSERT_TRUE(frame.has_value());
-    EXPECT_EQ(frame->width, 640);
-    EXPECT_EQ(frame->height, 350);
-    EXPECT_EQ(frame->pixels[0], kWhite);
-    EXPECT_EQ(frame->pixels[640 * 174 + 639], kWhite);
-    EXPECT_EQ(frame->pixels[640 * 175], kRed);
-    EXPECT_EQ(frame->pixels[640 * 349 + 639], kRed);
+    const auto image = ReadPng(out_ / name);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 350);
+    EXPECT_EQ(image->pixels[0], kWhite);
+    EXPECT_EQ(image->pixels[640 * 174 + 639], kWhite);
+    EXPECT_EQ(image->pixels[640 * 175], kRed);
+    EXPECT_EQ(image->pixels[640 * 349 + 639], kRed);
   }
   EXPECT_EQ(DirectoryStock(pics_), before);
 }
@@ -274,9 +274,9 @@ TEST_F(CommandLineTest, HostNamesAndPathsShowThePicture) {
     args.insert(args.end(), row.begin(), row.end());
     const RunResult r = RunScrview(args, pics_);
     EXPECT_EQ(r.status, 0) << row.back() << ": " << r.err;
-    const auto frame = ReadPng(out_ / "end.png");
-    ASSERT_TRUE(frame.has_value()) << row.back();
-    EXPECT_EQ(frame->pixels[0], kWhite) << row.back();
+    const auto image = ReadPng(out_ / "end.png");
+    ASSERT_TRUE(image.has_value()) << row.back();
+    EXPECT_EQ(image->pixels[0], kWhite) << row.back();
     fs::remove(out_ / "end.png");
   }
   EXPECT_EQ(DirectoryStock(pics_), before);

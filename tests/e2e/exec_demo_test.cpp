@@ -59,11 +59,11 @@ TEST(ExecDemoTest, AKeyScriptRunsInstructionsWithTheFlagsCarriedAndShowsThem) {
             "0000  flags 5700: . Z A P C\n"
             "0001  flags 0201: . . . . .\n"
             "Instrukce XYZ není známa.\n");
-  const auto frame = scrview_test::ReadPng(shot);
-  ASSERT_TRUE(frame.has_value());
+  const auto image = scrview_test::ReadPng(shot);
+  ASSERT_TRUE(image.has_value());
   // The text mode shows the adapter's own 8 x 16 font.
   scrview_test::ScreenReader screen(std::string(fonts::Adapter8x16()), 16);
-  screen.OfScreenshot(*frame);
+  screen.OfScreenshot(*image);
   EXPECT_EQ(screen.RowText(5, 1, 27), "0000  flags 5700: . Z A P C");
   EXPECT_EQ(screen.RowText(9, 1, 27), "0001  flags 0201: . . . . .");
   EXPECT_EQ(screen.RowText(13, 1, 25), "Instrukce XYZ nen\xA1 zn\xA0ma.");
@@ -81,10 +81,10 @@ TEST(ExecDemoTest, ABadOperandIsAskedForAgainWithTheReason) {
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string reason = "Operand je 1 až 4 šestnáctkové číslice.";
   EXPECT_EQ(r.out, reason + "\n" + reason + "\n0003  flags 0603: . . . P .\n");
-  const auto frame = scrview_test::ReadPng(shot);
-  ASSERT_TRUE(frame.has_value());
+  const auto image = scrview_test::ReadPng(shot);
+  ASSERT_TRUE(image.has_value());
   scrview_test::ScreenReader screen(std::string(fonts::Adapter8x16()), 16);
-  screen.OfScreenshot(*frame);
+  screen.OfScreenshot(*image);
   // The greeting, the instruction, then op1 three times: twice with its reason.
   EXPECT_EQ(screen.RowText(3, 1, 14), "op1 (hex): xyz");
   EXPECT_EQ(screen.RowText(4, 1, 10), "Operand je");

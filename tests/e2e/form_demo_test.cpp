@@ -66,10 +66,10 @@ TEST(FormDemoTest, PrintsWhatWasEnteredAndShowsTheForm) {
         RunCommand(FormDemo(), {"--headless", "--keys", c.keys, "--screenshot", png.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.out);
-    const auto frame = ReadPng(png);
-    ASSERT_TRUE(frame.has_value());
+    const auto image = ReadPng(png);
+    ASSERT_TRUE(image.has_value());
     ScreenReader screen;
-    screen.OfScreenshot(*frame);
+    screen.OfScreenshot(*image);
     EXPECT_TRUE(screen.ShowsText(4, 36, platform::Utf8ToKamenicky(" Přihláška "), 14, 1));
     EXPECT_TRUE(screen.ShowsText(kDateRow, kFieldColumn, c.date, kFg, kBg));
     EXPECT_TRUE(

@@ -136,19 +136,19 @@ std::vector<std::string> LoadedLibraries(const std::string& ld_debug_output) {
   return loaded;
 }
 
-std::optional<platform::Frame> ReadPng(const fs::path& file) {
+std::optional<platform::ScreenImage> ReadPng(const fs::path& file) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;
-  platform::Frame frame{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-  for (size_t i = 0; i < frame.pixels.size(); ++i) {
-    frame.pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+  platform::ScreenImage screen{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  screen.pixels.resize(static_cast<size_t>(screen.width) * screen.height);
+  for (size_t i = 0; i < screen.pixels.size(); ++i) {
+    screen.pixels[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
   }
-  return frame;
+  return screen;
 }
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace scrview_test {
 
@@ -40,8 +40,8 @@ RunResult RunScrview(const std::vector<std::string>& args, const std::filesystem
 // without ".so" and version ("libz"), from what it wrote to standard error.
 std::vector<std::string> LoadedLibraries(const std::string& ld_debug_output);
 
-// A PNG file as a frame of 0xRRGGBB pixels; nullopt when it cannot be read.
-std::optional<platform::Frame> ReadPng(const std::filesystem::path& file);
+// A PNG file as a screen image of 0xRRGGBB pixels; nullopt when it cannot be read.
+std::optional<platform::ScreenImage> ReadPng(const std::filesystem::path& file);
 
 // A 4-bit palette PNG as written by scrview and scrconv: its palette and
 // one index per pixel; nullopt when it cannot be read or is of another kind.

@@ -48,13 +48,13 @@ class SlideShowTest : public ::testing::Test {
   std::string Snap(const std::string& name) const { return "snap:" + (out_ / name).string(); }
   // The EGA colour that covers a screenshot, or -1 when it is not one colour.
   int ColourOf(const std::string& name) const {
-    const auto frame = ReadPng(out_ / name);
-    if (!frame) return -2;
-    for (uint32_t pixel : frame->pixels) {
-      if (pixel != frame->pixels[0]) return -1;
+    const auto image = ReadPng(out_ / name);
+    if (!image) return -2;
+    for (uint32_t pixel : image->pixels) {
+      if (pixel != image->pixels[0]) return -1;
     }
     for (int c = 0; c < 64; ++c) {
-      if (ega::EgaColourToRgb(static_cast<uint8_t>(c)) == frame->pixels[0]) return c;
+      if (ega::EgaColourToRgb(static_cast<uint8_t>(c)) == image->pixels[0]) return c;
     }
     return -1;
   }
@@ -95,14 +95,14 @@ TEST_F(SlideShowTest, EnterOpensTheChooserOverTheLastPicture) {
   MakeShow();
   const RunResult r = Run("wait:0.8 Enter wait:1 " + Snap("chooser.png") + " Esc");
   EXPECT_EQ(r.status, 0) << r.err;
-  const auto frame = ReadPng(out_ / "chooser.png");
-  ASSERT_TRUE(frame.has_value());
+  const auto image = ReadPng(out_ / "chooser.png");
+  ASSERT_TRUE(image.has_value());
   // The second picture (green, the palette's attribute 15) stays around the dialog.
-  EXPECT_EQ(frame->pixels[0], ega::EgaColourToRgb(kGreenColour));
+  EXPECT_EQ(image->pixels[0], ega::EgaColourToRgb(kGreenColour));
   std::array<uint8_t, 16> palette = ega::kDefaultPalette;
   palette[15] = kGreenColour;
   ScreenReader reader;
-  reader.OfScreenshot(*frame, palette);
+  reader.OfScreenshot(*image, palette);
   EXPECT_TRUE(reader.ShowsText(5, 18, " Vyber soubor SCR ", 14, 1));
   EXPECT_TRUE(reader.ShowsText(20, 17, "C:\\" + std::string(37, ' '), 14, 5));
 }
@@ -112,10 +112,10 @@ TEST_F(SlideShowTest, WithoutPicturesTheChooserOpensAtOnce) {
   Write("readme.txt", "x");
   const RunResult r = Run("wait:1 " + Snap("chooser.png") + " Esc");
   EXPECT_EQ(r.status, 0) << r.err;
-  const auto frame = ReadPng(out_ / "chooser.png");
-  ASSERT_TRUE(frame.has_value());
+  const auto image = ReadPng(out_ / "chooser.png");
+  ASSERT_TRUE(image.has_value());
   ScreenReader reader;
-  reader.OfScreenshot(*frame);
+  reader.OfScreenshot(*image);
   EXPECT_TRUE(reader.ShowsText(5, 18, " Vyber soubor SCR ", 14, 1));
   EXPECT_TRUE(reader.ShowsText(7, 18, "SUB         ", 0, 7));
 }

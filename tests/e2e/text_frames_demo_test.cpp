@@ -34,11 +34,11 @@ class TextFramesDemoTest : public ::testing::Test {
   // A screenshot read in the adapter's cells: 8 x 16 in the text mode, 8 x 14
   // in the graphics mode.
   ScreenReader Read(const std::string& name, int cell_rows) const {
-    const auto frame = ReadPng(out_ / name);
-    EXPECT_TRUE(frame.has_value()) << name;
+    const auto image = ReadPng(out_ / name);
+    EXPECT_TRUE(image.has_value()) << name;
     ScreenReader reader(std::string(cell_rows == 16 ? fonts::Adapter8x16() : fonts::Adapter8x14()),
                         cell_rows);
-    if (frame) reader.OfScreenshot(*frame);
+    if (image) reader.OfScreenshot(*image);
     return reader;
   }
 

@@ -89,7 +89,7 @@ TEST(BrowserKeyMapTest, KeyPressesGiveTheSameBiosKeysAsTheWindow) {
   }
 }
 
-TEST(BrowserPacingTest, PresentsAtMostOnceAFrameAndYieldsByElapsedTime) {
+TEST(BrowserPacingTest, PresentsAtMostOnceAnIntervalAndYieldsByElapsedTime) {
   BrowserPacing pacing;
   EXPECT_TRUE(pacing.PresentDue(0, true));
   EXPECT_FALSE(pacing.PresentDue(0, false));
@@ -101,7 +101,7 @@ TEST(BrowserPacingTest, PresentsAtMostOnceAFrameAndYieldsByElapsedTime) {
   EXPECT_TRUE(pacing.YieldDue(116));
 }
 
-TEST(BrowserPacingTest, AnIdleProgramSleepsUntilItsWakeTickOrTheNextFrame) {
+TEST(BrowserPacingTest, AnIdleProgramSleepsUntilItsWakeTickOrTheNextPresent) {
   // The first milliseconds of two ticks in a row, a little after noon.
   const auto next_tick_start = [](int64_t ms) {
     const uint32_t tick = platform::MsToTicks(ms);
@@ -123,7 +123,7 @@ TEST(BrowserPacingTest, AnIdleProgramSleepsUntilItsWakeTickOrTheNextFrame) {
   EXPECT_EQ(pacing.IdleSleepMs(1000, tick, false, next_tick + 9),
             platform::TickStartMs(next_tick + 9) - tick);
   EXPECT_EQ(pacing.IdleSleepMs(1000, tick, false, std::nullopt), BrowserPacing::kLongestSleepMs);
-  // A frame waiting to be shown wakes it sooner.
+  // A screen image waiting to be shown wakes it sooner.
   pacing.last_present_ms = 990;
   EXPECT_EQ(pacing.IdleSleepMs(1000, tick, true, std::nullopt), 6);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ega/colours.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/text_output.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"
@@ -15,23 +15,23 @@ namespace {
 
 class ScreenshotTest : public scrview_test::MachineTest {
  protected:
-  // The screenshot shows exactly the frame the window presents, as a 4-bit
+  // The screenshot shows exactly the screen image the window presents, as a 4-bit
   // palette PNG whose palette is the adapter's, in attribute order.
-  void ExpectScreenshotIsTheFrame() {
+  void ExpectScreenshotIsTheScreenImage() {
     const auto file = root_ / "shot.png";
     WriteScreenshot(*machine_, file);
-    platform::Frame frame;
-    platform::RenderFrame(*machine_, frame);
+    platform::ScreenImage image;
+    platform::RenderScreenImage(*machine_, image);
     const auto png = scrview_test::ReadPalettePng(file);
     ASSERT_TRUE(png.has_value());
-    ASSERT_EQ(png->width, frame.width);
-    ASSERT_EQ(png->height, frame.height);
+    ASSERT_EQ(png->width, image.width);
+    ASSERT_EQ(png->height, image.height);
     ASSERT_EQ(png->palette.size(), 16u);
     for (int a = 0; a < 16; ++a) {
       EXPECT_EQ(png->palette[a], ega::EgaColourToRgb(platform::VgaOf(*machine_).palette(a))) << a;
     }
-    for (size_t i = 0; i < frame.pixels.size(); ++i) {
-      ASSERT_EQ(png->palette[png->pixels[i]], frame.pixels[i])
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      ASSERT_EQ(png->palette[png->pixels[i]], image.pixels[i])
           << "pixel " << i % 640 << "," << i / 640;
     }
   }
@@ -44,7 +44,7 @@ TEST_F(ScreenshotTest, GraphicsScreenWithEveryAttributeAndTwoEqualColours) {
     platform::FillRectangle(static_cast<int16_t>(a * 40 + 3), a, static_cast<int16_t>(a * 40 + 40),
                             349, a);
   }
-  ExpectScreenshotIsTheFrame();
+  ExpectScreenshotIsTheScreenImage();
   // Equal colours keep their own attributes.
   const auto png = scrview_test::ReadPalettePng(root_ / "shot.png");
   EXPECT_EQ(png->pixels[100 * 640 + 9 * 40 + 10], 9);
@@ -56,7 +56,7 @@ TEST_F(ScreenshotTest, TextScreenInItsColours) {
   platform::Print("Vyber soubor SCR", platform::LineEnd::kNewLine);
   platform::SetTextColours(15, 4);
   platform::Print("\x9f\xa0", platform::LineEnd::kStay);
-  ExpectScreenshotIsTheFrame();
+  ExpectScreenshotIsTheScreenImage();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/bios.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
+#include "platform/video/vga_ports.h"
 #include "platform/video/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/screen_reader.h"
@@ -28,8 +29,8 @@ class DrawTextTest : public scrview_test::MachineTest {
   }
 
   uint8_t MapMask() {
-    platform::OutPort(0x3C4, 2);
-    return platform::InPort(0x3C5);
+    platform::OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
+    return platform::InPort(platform::kSequencerDataPort);
   }
 
   ScreenReader reader_;
@@ -59,10 +60,10 @@ TEST_F(DrawTextTest, ColourByteGivesEachPlaneItsPattern) {
 }
 
 TEST_F(DrawTextTest, SetsUpTheAdapterItselfAndEndsWithAllPlanesEnabled) {
-  platform::OutPort(0x3CE, 8);
-  platform::OutPort(0x3CF, 0x00);  // bit mask: nothing written
-  platform::OutPort(0x3C4, 2);
-  platform::OutPort(0x3C5, 0x01);  // map mask: plane 0 only
+  platform::OutPort(platform::kGraphicsIndexPort, platform::kBitMaskRegister);
+  platform::OutPort(platform::kGraphicsDataPort, 0x00);  // nothing written
+  platform::OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
+  platform::OutPort(platform::kSequencerDataPort, 0x01);  // plane 0 only
   Draw("Hi", 14, 1, 0, 0);
   EXPECT_TRUE(reader_.ShowsText(1, 1, "Hi", 14, 1));
   EXPECT_EQ(MapMask(), 0x0F);
@@ -70,8 +71,8 @@ TEST_F(DrawTextTest, SetsUpTheAdapterItselfAndEndsWithAllPlanesEnabled) {
 }
 
 TEST_F(DrawTextTest, EmptyTextDrawsNothingButEnablesAllPlanes) {
-  platform::OutPort(0x3C4, 2);
-  platform::OutPort(0x3C5, 0x04);
+  platform::OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
+  platform::OutPort(platform::kSequencerDataPort, 0x04);
   const uint64_t before = platform::VgaOf(platform::TheMachine()).generation();
   Draw("", 14, 1, 0, 0);
   EXPECT_EQ(platform::VgaOf(platform::TheMachine()).generation(), before);

@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/registers.h"
 #include "platform/video/text_output.h"
+#include "platform/video/vga_ports.h"
 #include "platform/video/video.h"
 #include "tests/support/machine_fixture.h"
 
@@ -28,16 +29,16 @@ class VgaTest : public MachineTest {
     platform::SetGraphicsMode();
   }
   void MapMask(uint8_t mask) {
-    platform::OutPort(0x3C4, 2);
-    platform::OutPort(0x3C5, mask);
+    platform::OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
+    platform::OutPort(platform::kSequencerDataPort, mask);
   }
   void BitMask(uint8_t mask) {
-    platform::OutPort(0x3CE, 8);
-    platform::OutPort(0x3CF, mask);
+    platform::OutPort(platform::kGraphicsIndexPort, platform::kBitMaskRegister);
+    platform::OutPort(platform::kGraphicsDataPort, mask);
   }
   uint8_t ReadPlane(int plane, FarPtr at = kVideo) {
-    platform::OutPort(0x3CE, 4);
-    platform::OutPort(0x3CF, static_cast<uint8_t>(plane));
+    platform::OutPort(platform::kGraphicsIndexPort, platform::kReadMapSelectRegister);
+    platform::OutPort(platform::kGraphicsDataPort, static_cast<uint8_t>(plane));
     return platform::Peek(at);
   }
   // Writes a distinct byte into each plane at `at`.

@@ -49,11 +49,11 @@ std::vector<uint32_t> AspectPixels(const fs::path& scr, const fs::path& dir) {
   const auto run =
       RunCommand(scrview_test::ScrconvBinary(), {"--aspect", scr.string(), png.string()});
   EXPECT_EQ(run.status, 0) << run.err;
-  const auto frame = scrview_test::ReadPng(png);
-  if (!frame) return {};
-  EXPECT_EQ(frame->width, 640);
-  EXPECT_EQ(frame->height, 480);
-  return frame->pixels;
+  const auto read_back = scrview_test::ReadPng(png);
+  if (!read_back) return {};
+  EXPECT_EQ(read_back->width, 640);
+  EXPECT_EQ(read_back->height, 480);
+  return read_back->pixels;
 }
 
 struct Loaded {
@@ -282,10 +282,10 @@ TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
     const auto run = RunCommand("/usr/bin/gdk-pixbuf-thumbnailer",
                                 {"-s", std::to_string(row.size), input.string(), out.string()});
     ASSERT_EQ(run.status, 0) << "size " << row.size << ": " << run.err;
-    const auto frame = scrview_test::ReadPng(out);
-    ASSERT_TRUE(frame) << "size " << row.size << ": no PNG";
-    EXPECT_EQ(frame->width, row.width) << "size " << row.size;
-    EXPECT_EQ(frame->height, row.height) << "size " << row.size;
+    const auto read_back = scrview_test::ReadPng(out);
+    ASSERT_TRUE(read_back) << "size " << row.size << ": no PNG";
+    EXPECT_EQ(read_back->width, row.width) << "size " << row.size;
+    EXPECT_EQ(read_back->height, row.height) << "size " << row.size;
   }
   // A damaged picture gives no thumbnail.
   std::string damaged = Sample("TESTCARD.SCR").substr(0, 5000);

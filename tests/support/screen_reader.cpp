@@ -59,13 +59,13 @@ ScreenReader::ScreenReader(const std::string& font, int cell_rows)
   }
 }
 
-ScreenReader& ScreenReader::OfScreenshot(const platform::Frame& frame,
+ScreenReader& ScreenReader::OfScreenshot(const platform::ScreenImage& image,
                                          const std::array<uint8_t, 16>& palette) {
   std::map<uint32_t, int> attribute_of_rgb;
   for (int a = 15; a >= 0; --a) attribute_of_rgb[ega::EgaColourToRgb(palette[a])] = a;
-  pixel_ = [frame, attribute_of_rgb](int x, int y) {
-    if (x < 0 || x >= frame.width || y < 0 || y >= frame.height) return -1;
-    const auto it = attribute_of_rgb.find(frame.pixels[static_cast<size_t>(y * frame.width + x)]);
+  pixel_ = [image, attribute_of_rgb](int x, int y) {
+    if (x < 0 || x >= image.width || y < 0 || y >= image.height) return -1;
+    const auto it = attribute_of_rgb.find(image.pixels[static_cast<size_t>(y * image.width + x)]);
     return it == attribute_of_rgb.end() ? -1 : it->second;
   };
   return *this;

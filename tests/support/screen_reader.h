@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "ega/colours.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace scrview_test {
 
@@ -48,7 +48,7 @@ class ScreenReader {
   // Reads a screenshot instead of the machine's screen: each pixel is the
   // first attribute whose colour in `palette` (EGA colours 0-63, the mode
   // set's palette by default) shows it.
-  ScreenReader& OfScreenshot(const platform::Frame& frame,
+  ScreenReader& OfScreenshot(const platform::ScreenImage& image,
                              const std::array<uint8_t, 16>& palette = ega::kDefaultPalette);
 
   // Text cells counted from 1, as the controls place them: row r at pixel row

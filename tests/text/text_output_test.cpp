@@ -8,7 +8,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 #include "platform/video/video.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/screen_reader.h"
@@ -229,19 +229,19 @@ TEST_F(TextOutputTest, GraphicsModeDraws8x14CellsAndScrollsThem) {
   EXPECT_EQ(platform::ReadPixel(0, 349), 1);
 }
 
-TEST_F(TextOutputTest, TextModeFrameShowsCellsWithTheAdapterFont) {
+TEST_F(TextOutputTest, TextModeScreenImageShowsCellsWithTheAdapterFont) {
   platform::SetPalette(1, 0x3F);  // attribute 1 shows white, attribute 4 red
   platform::SetTextColours(1, 4);
   platform::SetTextPosition(2, 2);
   platform::Print("A", LineEnd::kStay);
-  platform::Frame frame;
-  platform::RenderFrame(*machine_, frame);
-  ASSERT_EQ(frame.height, 400);
+  platform::ScreenImage image;
+  platform::RenderScreenImage(*machine_, image);
+  ASSERT_EQ(image.height, 400);
   const std::string_view font = fonts::Adapter8x16();
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
       const bool set = static_cast<uint8_t>(font['A' * 16 + y]) & (0x80 >> x);
-      EXPECT_EQ(frame.pixels[static_cast<size_t>((16 + y) * 640 + 8 + x)],
+      EXPECT_EQ(image.pixels[static_cast<size_t>((16 + y) * 640 + 8 + x)],
                 set ? 0xFFFFFFu : 0xAA0000u)
           << "pixel " << x << ", line " << y;
     }

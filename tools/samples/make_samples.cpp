@@ -23,19 +23,20 @@
 #include "platform/machine.h"
 #include "platform/still_host.h"
 #include "platform/video/vga.h"
+#include "platform/video/vga_ports.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
 
 namespace {
 
 void SelectPlanes(uint8_t mask) {
-  platform::OutPort(0x3C4, 2);
-  platform::OutPort(0x3C5, mask);
+  platform::OutPort(platform::kSequencerIndexPort, platform::kMapMaskRegister);
+  platform::OutPort(platform::kSequencerDataPort, mask);
 }
 
 void SelectBits(uint8_t mask) {
-  platform::OutPort(0x3CE, 8);
-  platform::OutPort(0x3CF, mask);
+  platform::OutPort(platform::kGraphicsIndexPort, platform::kBitMaskRegister);
+  platform::OutPort(platform::kGraphicsDataPort, mask);
 }
 
 // Sets pixel (x, y) to `attribute` the way a program does it in write mode 0:

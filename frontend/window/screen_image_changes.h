@@ -1,10 +1,10 @@
 #pragma once
-// What changed between the frame the window shows and the next one, so that
+// What changed between the screen image the window shows and the next one, so that
 // a present after a small change (a blinking cursor, one list entry) costs
 // in proportion to the change and not to the window.
 #include <vector>
 
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 namespace frontend {
 
@@ -20,7 +20,8 @@ struct PixelRect {
 // Rectangles of `next` that cover every pixel in which it differs from
 // `shown`: one per band of changed rows, as wide as the changes in the band.
 // Bands closer than a text line are joined, so that a changed line of text
-// is one rectangle. A frame of another size changed as a whole.
-std::vector<PixelRect> ChangedRects(const platform::Frame& shown, const platform::Frame& next);
+// is one rectangle. A screen image of another size changed as a whole.
+std::vector<PixelRect> ChangedRects(const platform::ScreenImage& shown,
+                                    const platform::ScreenImage& next);
 
 }  // namespace frontend

@@ -1,10 +1,10 @@
 // Preloaded into scrview by the window start benchmark: writes the moment
-// (CLOCK_MONOTONIC, nanoseconds) at which the first frame that shows display
-// memory is presented to the file descriptor named by SCRVIEW_PROBE_FD.
-// A frame shows display memory when a texture was updated (or locked for
-// writing) before it; the black frame of a freshly opened window does not count.
-// Without a GPU a frame is sent to the window's surface by rectangles; the
-// whole surface is sent only for the black of a freshly opened window.
+// (CLOCK_MONOTONIC, nanoseconds) of the first present that shows display
+// memory to the file descriptor named by SCRVIEW_PROBE_FD. A present shows
+// display memory when a texture was updated (or locked for writing) before
+// it; the black of a freshly opened window does not count. Without a GPU a
+// screen image is sent to the window's surface by rectangles; the whole
+// surface is sent only for the black of a freshly opened window.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <time.h>

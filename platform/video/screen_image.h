@@ -7,13 +7,13 @@ namespace platform {
 
 class Machine;
 
-struct Frame {
+struct ScreenImage {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;  // row after row, 0x00RRGGBB
 };
 
 // 640 x 350 in the graphics mode, 640 x 400 (8 x 16 cells) in the text mode.
-void RenderFrame(Machine& machine, Frame& frame);
+void RenderScreenImage(Machine& machine, ScreenImage& image);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "frontend/window/frame_painter.h"
+#include "frontend/window/screen_image_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/window/frame_changes.h"
+#include "frontend/window/screen_image_changes.h"
 
 namespace frontend {
 
@@ -20,27 +20,27 @@ namespace {
 constexpr uint32_t kYellow = 0xFFFF55;
 
 // A picture with no two neighbours alike, so that every soft edge shows.
-platform::Frame NoisyFrame(int height) {
-  platform::Frame frame;
-  frame.width = 640;
-  frame.height = height;
+platform::ScreenImage NoisyImage(int height) {
+  platform::ScreenImage image;
+  image.width = 640;
+  image.height = height;
   for (int i = 0; i < 640 * height; ++i) {
-    frame.pixels.push_back(static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF);
+    image.pixels.push_back(static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF);
   }
-  return frame;
+  return image;
 }
 
-void Fill(platform::Frame& frame, const PixelRect& r, uint32_t colour) {
+void Fill(platform::ScreenImage& image, const PixelRect& r, uint32_t colour) {
   for (int y = r.y; y < r.y + r.h; ++y) {
-    for (int x = r.x; x < r.x + r.w; ++x) frame.pixels[static_cast<size_t>(y * 640 + x)] = colour;
+    for (int x = r.x; x < r.x + r.w; ++x) image.pixels[static_cast<size_t>(y * 640 + x)] = colour;
   }
 }
 
-using Change = std::function<void(platform::Frame&)>;
+using Change = std::function<void(platform::ScreenImage&)>;
 
 Change Filled(const std::vector<PixelRect>& rects) {
-  return [rects](platform::Frame& frame) {
-    for (const PixelRect& r : rects) Fill(frame, r, kYellow);
+  return [rects](platform::ScreenImage& image) {
+    for (const PixelRect& r : rects) Fill(image, r, kYellow);
   };
 }
 
@@ -51,19 +51,20 @@ struct Window {
 
   Window(int w, int h, PixelRect shown_rect)
       : width(w), height(h), shown(shown_rect), pixels(static_cast<size_t>(w * h), 0xDEAD) {}
-  std::vector<PixelRect> Paint(FramePainter& painter, const platform::Frame& frame,
+  std::vector<PixelRect> Paint(ScreenImagePainter& painter, const platform::ScreenImage& image,
                                Repaint repaint = Repaint::kChanges) {
-    return painter.Paint(frame, shown,
+    return painter.Paint(image, shown,
                          WindowPixels{pixels.data(), width, height, static_cast<size_t>(width)},
                          repaint);
   }
 };
 
-// What the window must show: the frame scaled in full into a black window.
-std::vector<uint32_t> PaintedInFull(const platform::Frame& frame, int w, int h, PixelRect shown) {
+// What the window must show: the image scaled in full into a black window.
+std::vector<uint32_t> PaintedInFull(const platform::ScreenImage& image, int w, int h,
+                                    PixelRect shown) {
   Window window(w, h, shown);
-  FramePainter painter;
-  window.Paint(painter, frame);
+  ScreenImagePainter painter;
+  window.Paint(painter, image);
   return window.pixels;
 }
 
@@ -74,7 +75,7 @@ TEST(ChangedRectsTest, CoverEachBandOfChangedRowsAsNarrowlyAsItsChanges) {
     std::vector<PixelRect> rects;
   };
   const std::vector<Row> rows = {
-      {"nothing", [](platform::Frame&) {}, {}},
+      {"nothing", [](platform::ScreenImage&) {}, {}},
       {"one pixel", Filled({{10, 20, 1, 1}}), {{10, 20, 1, 1}}},
       {"a cursor in a cell", Filled({{96, 126, 8, 2}}), {{96, 126, 8, 2}}},
       {"two cells of one text line",
@@ -86,21 +87,21 @@ TEST(ChangedRectsTest, CoverEachBandOfChangedRowsAsNarrowlyAsItsChanges) {
        Filled({{0, 0, 1, 1}, {639, 349, 1, 1}}),
        {{0, 0, 1, 1}, {639, 349, 1, 1}}},
       {"a new picture",
-       [](platform::Frame& f) {
-         f = NoisyFrame(350), Fill(f, {0, 0, 640, 350}, 0);
+       [](platform::ScreenImage& f) {
+         f = NoisyImage(350), Fill(f, {0, 0, 640, 350}, 0);
        },
        {{0, 0, 640, 350}}},
-      {"the text mode", [](platform::Frame& f) { f = NoisyFrame(400); }, {{0, 0, 640, 400}}},
+      {"the text mode", [](platform::ScreenImage& f) { f = NoisyImage(400); }, {{0, 0, 640, 400}}},
   };
-  const platform::Frame before = NoisyFrame(350);
+  const platform::ScreenImage before = NoisyImage(350);
   for (const Row& row : rows) {
-    platform::Frame after = before;
+    platform::ScreenImage after = before;
     row.apply(after);
     EXPECT_EQ(ChangedRects(before, after), row.rects) << row.change;
   }
 }
 
-TEST(FramePainterTest, SendsOnlyWhatChangedAndAlwaysShowsTheWholeFrame) {
+TEST(ScreenImagePainterTest, SendsOnlyWhatChangedAndAlwaysShowsTheWholeImage) {
   struct Row {
     std::string change;
     int window_w, window_h;
@@ -111,7 +112,7 @@ TEST(FramePainterTest, SendsOnlyWhatChangedAndAlwaysShowsTheWholeFrame) {
   const PixelRect twice{0, 0, 1280, 700};
   const PixelRect four_by_three{0, 32, 1280, 960};  // black bars above and below
   const std::vector<Row> rows = {
-      {"nothing, twice the size", 1280, 700, twice, [](platform::Frame&) {}, {}},
+      {"nothing, twice the size", 1280, 700, twice, [](platform::ScreenImage&) {}, {}},
       {"one pixel, twice the size", 1280, 700, twice, Filled({{10, 20, 1, 1}}), {{20, 40, 2, 2}}},
       // Rows 350 -> 960 soften: the rows beside the change mix it in.
       {"one pixel, 4:3 with bars",
@@ -142,40 +143,40 @@ TEST(FramePainterTest, SendsOnlyWhatChangedAndAlwaysShowsTheWholeFrame) {
        1280,
        1024,
        four_by_three,
-       [](platform::Frame& f) { f = NoisyFrame(400); },
+       [](platform::ScreenImage& f) { f = NoisyImage(400); },
        {{0, 0, 1280, 1024}}},
   };
-  const platform::Frame before = NoisyFrame(350);
+  const platform::ScreenImage before = NoisyImage(350);
   for (const Row& row : rows) {
     Window window(row.window_w, row.window_h, row.shown);
-    FramePainter painter;
+    ScreenImagePainter painter;
     EXPECT_EQ(window.Paint(painter, before),
               (std::vector<PixelRect>{{0, 0, row.window_w, row.window_h}}))
         << row.change << ": the first paint";
-    platform::Frame after = before;
+    platform::ScreenImage after = before;
     row.apply(after);
     EXPECT_EQ(window.Paint(painter, after), row.sent) << row.change;
     EXPECT_TRUE(window.pixels == PaintedInFull(after, row.window_w, row.window_h, row.shown))
-        << row.change << ": the window differs from the frame painted in full";
+        << row.change << ": the window differs from the image painted in full";
   }
 }
 
-TEST(FramePainterTest, ABlinkingCursorLeavesExactlyTheFrameAfterEveryPhase) {
+TEST(ScreenImagePainterTest, ABlinkingCursorLeavesExactlyTheImageAfterEveryPhase) {
   const PixelRect shown{0, 32, 1280, 960};
   Window window(1280, 1024, shown);
-  FramePainter painter;
-  const platform::Frame off = NoisyFrame(350);
-  platform::Frame on = off;
+  ScreenImagePainter painter;
+  const platform::ScreenImage off = NoisyImage(350);
+  platform::ScreenImage on = off;
   Fill(on, {200, 126, 8, 2}, kYellow);
   window.Paint(painter, off);
   for (int phase = 0; phase < 4; ++phase) {
-    const platform::Frame& frame = phase % 2 == 0 ? on : off;
-    EXPECT_EQ(window.Paint(painter, frame).size(), 1u) << "phase " << phase;
-    EXPECT_TRUE(window.pixels == PaintedInFull(frame, 1280, 1024, shown)) << "phase " << phase;
+    const platform::ScreenImage& image = phase % 2 == 0 ? on : off;
+    EXPECT_EQ(window.Paint(painter, image).size(), 1u) << "phase " << phase;
+    EXPECT_TRUE(window.pixels == PaintedInFull(image, 1280, 1024, shown)) << "phase " << phase;
   }
 }
 
-TEST(FramePainterTest, PaintsTheWholeWindowWhenItsPixelsMayBeLost) {
+TEST(ScreenImagePainterTest, PaintsTheWholeWindowWhenItsPixelsMayBeLost) {
   struct Row {
     std::string why;
     int window_w, window_h;
@@ -187,16 +188,16 @@ TEST(FramePainterTest, PaintsTheWholeWindowWhenItsPixelsMayBeLost) {
       {"resized", 1000, 700, {100, 0, 800, 700}, Repaint::kChanges},
       {"another place in the window", 1280, 700, {10, 0, 1260, 700}, Repaint::kChanges},
   };
-  const platform::Frame frame = NoisyFrame(350);
+  const platform::ScreenImage image = NoisyImage(350);
   for (const Row& row : rows) {
-    FramePainter painter;
+    ScreenImagePainter painter;
     Window first(1280, 700, {0, 0, 1280, 700});
-    first.Paint(painter, frame);
+    first.Paint(painter, image);
     Window window(row.window_w, row.window_h, row.shown);  // its pixels garbage
-    EXPECT_EQ(window.Paint(painter, frame, row.repaint),
+    EXPECT_EQ(window.Paint(painter, image, row.repaint),
               (std::vector<PixelRect>{{0, 0, row.window_w, row.window_h}}))
         << row.why;
-    EXPECT_TRUE(window.pixels == PaintedInFull(frame, row.window_w, row.window_h, row.shown))
+    EXPECT_TRUE(window.pixels == PaintedInFull(image, row.window_w, row.window_h, row.shown))
         << row.why;
   }
 }

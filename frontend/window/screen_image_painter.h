@@ -1,15 +1,15 @@
 #pragma once
-// Keeps the window's pixels showing the frame: the frame scaled into its
-// place, black bars beside it. After the first paint only what changed since
-// the frame painted last is scaled again, and only the rectangles of the
+// Keeps the window's pixels showing the screen image: the image scaled into
+// its place, black bars beside it. After the first paint only what changed
+// since the image painted last is scaled again, and only the rectangles of the
 // window that changed are handed back to be sent to the screen.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "frontend/window/frame_changes.h"
-#include "frontend/window/frame_scaler.h"
-#include "platform/video/frame.h"
+#include "frontend/window/screen_image_changes.h"
+#include "frontend/window/screen_image_scaler.h"
+#include "platform/video/screen_image.h"
 
 namespace frontend {
 
@@ -25,20 +25,20 @@ struct WindowPixels {
   size_t pitch = 0;
 };
 
-class FramePainter {
+class ScreenImagePainter {
  public:
-  // Paints `frame` scaled to `shown` (inside the window) into `window`; the
-  // whole window when `repaint` says so or the frame (the display mode), the
+  // Paints `image` scaled to `shown` (inside the window) into `window`; the
+  // whole window when `repaint` says so or the image (the display mode), the
   // window or `shown` changed size. Returns the rectangles of the window that were painted.
-  std::vector<PixelRect> Paint(const platform::Frame& frame, const PixelRect& shown,
+  std::vector<PixelRect> Paint(const platform::ScreenImage& image, const PixelRect& shown,
                                const WindowPixels& window, Repaint repaint);
 
  private:
-  std::vector<PixelRect> PaintAll(const platform::Frame& frame, const PixelRect& shown,
+  std::vector<PixelRect> PaintAll(const platform::ScreenImage& image, const PixelRect& shown,
                                   const WindowPixels& window);
 
-  FrameScaler scaler_;
-  platform::Frame painted_;  // what the window shows
+  ScreenImageScaler scaler_;
+  platform::ScreenImage painted_;  // what the window shows
   PixelRect painted_shown_;
   int painted_width_ = 0;
   int painted_height_ = 0;

@@ -1,4 +1,4 @@
-#include "frontend/window/frame_scaler.h"
+#include "frontend/window/screen_image_scaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
-std::vector<FrameScaler::Tap> FrameScaler::Taps(int source, int shown) {
+std::vector<ScreenImageScaler::Tap> ScreenImageScaler::Taps(int source, int shown) {
   const int factor = std::max(1, (shown + source - 1) / source);
   const int enlarged = source * factor;
   std::vector<Tap> taps(static_cast<size_t>(shown));
@@ -41,7 +41,7 @@ std::vector<FrameScaler::Tap> FrameScaler::Taps(int source, int shown) {
   return taps;
 }
 
-std::pair<int, int> FrameScaler::Reached(const std::vector<Tap>& taps, int from, int to) {
+std::pair<int, int> ScreenImageScaler::Reached(const std::vector<Tap>& taps, int from, int to) {
   // Both taps grow with the shown position, so the reached ones are a run.
   const auto begin = std::partition_point(taps.begin(), taps.end(),
                                           [&](const Tap& tap) { return tap.second < from; });
@@ -50,38 +50,38 @@ std::pair<int, int> FrameScaler::Reached(const std::vector<Tap>& taps, int from,
   return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
-void FrameScaler::Prepare(const platform::Frame& frame, int width, int height) {
-  if (frame.width == frame_width_ && frame.height == frame_height_ && width == width_ &&
+void ScreenImageScaler::Prepare(const platform::ScreenImage& image, int width, int height) {
+  if (image.width == image_width_ && image.height == image_height_ && width == width_ &&
       height == height_) {
     return;
   }
-  frame_width_ = frame.width;
-  frame_height_ = frame.height;
+  image_width_ = image.width;
+  image_height_ = image.height;
   width_ = width;
   height_ = height;
-  columns_ = Taps(frame.width, width);
-  rows_ = Taps(frame.height, height);
+  columns_ = Taps(image.width, width);
+  rows_ = Taps(image.height, height);
 }
 
-void FrameScaler::Scale(const platform::Frame& frame, int width, int height, uint32_t* out,
-                        size_t pitch) {
-  ScalePart(frame, PixelRect{0, 0, frame.width, frame.height}, width, height, out, pitch);
+void ScreenImageScaler::Scale(const platform::ScreenImage& image, int width, int height,
+                              uint32_t* out, size_t pitch) {
+  ScalePart(image, PixelRect{0, 0, image.width, image.height}, width, height, out, pitch);
 }
 
-PixelRect FrameScaler::ScalePart(const platform::Frame& frame, const PixelRect& part, int width,
-                                 int height, uint32_t* out, size_t pitch) {
-  Prepare(frame, width, height);
+PixelRect ScreenImageScaler::ScalePart(const platform::ScreenImage& image, const PixelRect& part,
+                                       int width, int height, uint32_t* out, size_t pitch) {
+  Prepare(image, width, height);
   const auto [x0, x1] = Reached(columns_, part.x, part.x + part.w);
   const auto [y0, y1] = Reached(rows_, part.y, part.y + part.h);
   if (x0 >= x1 || y0 >= y1) return {};
-  // The frame rows that shown rows y0 .. y1 - 1 mix, at the shown width.
+  // The image rows that shown rows y0 .. y1 - 1 mix, at the shown width.
   const int first_row = rows_[static_cast<size_t>(y0)].first;
   const int last_row = rows_[static_cast<size_t>(y1 - 1)].second;
   const auto w = static_cast<size_t>(x1 - x0);
   wide_rows_.resize(w * static_cast<size_t>(last_row - first_row + 1));
   const Tap* columns = columns_.data() + x0;
   for (int y = first_row; y <= last_row; ++y) {
-    const uint32_t* in = frame.pixels.data() + static_cast<size_t>(y) * frame.width;
+    const uint32_t* in = image.pixels.data() + static_cast<size_t>(y) * image.width;
     uint32_t* wide = wide_rows_.data() + static_cast<size_t>(y - first_row) * w;
     for (size_t x = 0; x < w; ++x) {
       const Tap& c = columns[x];

@@ -1,4 +1,4 @@
-#include "frontend/window/frame_changes.h"
+#include "frontend/window/screen_image_changes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +12,8 @@ constexpr int kJoinedGapRows = 16;
 
 }  // namespace
 
-std::vector<PixelRect> ChangedRects(const platform::Frame& shown, const platform::Frame& next) {
+std::vector<PixelRect> ChangedRects(const platform::ScreenImage& shown,
+                                    const platform::ScreenImage& next) {
   if (shown.width != next.width || shown.height != next.height ||
       shown.pixels.size() != next.pixels.size()) {
     return {PixelRect{0, 0, next.width, next.height}};

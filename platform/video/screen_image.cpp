@@ -1,4 +1,4 @@
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 #include <array>
 
@@ -14,24 +14,24 @@ namespace {
 
 constexpr int kTextModeHeight = 400;  // 25 rows of 8 x 16 cells
 
-void RenderGraphics(const Vga& vga, Frame& frame) {
+void RenderGraphics(const Vga& vga, ScreenImage& image) {
   std::array<uint32_t, 16> rgb{};
   for (int a = 0; a < 16; ++a) rgb[a] = ega::EgaColourToRgb(vga.palette(a));
-  ega::PlanesToRgb({vga.plane(0), Vga::kPlaneBytes}, rgb, frame.pixels.size(), frame.pixels.data());
+  ega::PlanesToRgb({vga.plane(0), Vga::kPlaneBytes}, rgb, image.pixels.size(), image.pixels.data());
 }
 
 }  // namespace
 
-void RenderFrame(Machine& machine, Frame& frame) {
+void RenderScreenImage(Machine& machine, ScreenImage& image) {
   const Vga& vga = platform::VgaOf(machine);
   const bool graphics = vga.mode() == DisplayMode::kGraphics640x350;
-  frame.width = ega::kScreenWidth;  // 80 text cells of 8 pixels as well
-  frame.height = graphics ? ega::kScreenHeight : kTextModeHeight;
-  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
+  image.width = ega::kScreenWidth;  // 80 text cells of 8 pixels as well
+  image.height = graphics ? ega::kScreenHeight : kTextModeHeight;
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
   if (graphics) {
-    RenderGraphics(vga, frame);
+    RenderGraphics(vga, image);
   } else {
-    RenderTextScreen(machine, frame);
+    RenderTextScreen(machine, image);
   }
 }
 

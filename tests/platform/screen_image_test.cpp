@@ -1,6 +1,6 @@
-// The frame that the window and the screenshots show: every pixel in its
+// The screen image that the window and the screenshots show: every pixel in its
 // palette colour.
-#include "platform/video/frame.h"
+#include "platform/video/screen_image.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-class FrameTest : public scrview_test::MachineTest {};
+class ScreenImageTest : public scrview_test::MachineTest {};
 
-TEST_F(FrameTest, EveryPixelShowsItsAttributesPaletteColour) {
+TEST_F(ScreenImageTest, EveryPixelShowsItsAttributesPaletteColour) {
   platform::SetGraphicsMode();
   platform::Vga& vga = platform::VgaOf(*machine_);
   for (int p = 0; p < 4; ++p) {
@@ -22,13 +22,13 @@ TEST_F(FrameTest, EveryPixelShowsItsAttributesPaletteColour) {
   }
   const uint8_t palette[16] = {63, 1, 20, 7, 56, 9, 18, 27, 36, 45, 54, 0, 2, 4, 5, 3};
   for (int a = 0; a < 16; ++a) platform::SetPalette(static_cast<int16_t>(a), palette[a]);
-  platform::Frame frame;
-  platform::RenderFrame(*machine_, frame);
-  ASSERT_EQ(frame.width, 640);
-  ASSERT_EQ(frame.height, 350);
+  platform::ScreenImage image;
+  platform::RenderScreenImage(*machine_, image);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 350);
   for (int y = 0; y < 350; ++y) {
     for (int x = 0; x < 640; ++x) {
-      ASSERT_EQ(frame.pixels[static_cast<size_t>(y * 640 + x)],
+      ASSERT_EQ(image.pixels[static_cast<size_t>(y * 640 + x)],
                 ega::EgaColourToRgb(palette[vga.Pixel(x, y)]))
           << "pixel " << x << "," << y;
     }

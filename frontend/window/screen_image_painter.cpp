@@ -1,27 +1,28 @@
-#include "frontend/window/frame_painter.h"
+#include "frontend/window/screen_image_painter.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace frontend {
 
-std::vector<PixelRect> FramePainter::Paint(const platform::Frame& frame, const PixelRect& shown,
-                                           const WindowPixels& window, Repaint repaint) {
+std::vector<PixelRect> ScreenImagePainter::Paint(const platform::ScreenImage& image,
+                                                 const PixelRect& shown, const WindowPixels& window,
+                                                 Repaint repaint) {
   if (repaint == Repaint::kAll || painted_.pixels.empty() || !(shown == painted_shown_) ||
       window.width != painted_width_ || window.height != painted_height_ ||
-      frame.width != painted_.width || frame.height != painted_.height) {
-    return PaintAll(frame, shown, window);
+      image.width != painted_.width || image.height != painted_.height) {
+    return PaintAll(image, shown, window);
   }
-  std::vector<PixelRect> painted = ChangedRects(painted_, frame);
+  std::vector<PixelRect> painted = ChangedRects(painted_, image);
   if (painted.empty()) return painted;
   uint32_t* origin =
       window.pixels + static_cast<size_t>(shown.y) * window.pitch + static_cast<size_t>(shown.x);
   for (PixelRect& rect : painted) {
     // Only the changed rows are new to what the window shows.
-    const auto first = static_cast<ptrdiff_t>(rect.y) * frame.width;
-    const auto count = static_cast<ptrdiff_t>(rect.h) * frame.width;
-    std::copy_n(frame.pixels.begin() + first, count, painted_.pixels.begin() + first);
-    rect = scaler_.ScalePart(frame, rect, shown.w, shown.h, origin, window.pitch);
+    const auto first = static_cast<ptrdiff_t>(rect.y) * image.width;
+    const auto count = static_cast<ptrdiff_t>(rect.h) * image.width;
+    std::copy_n(image.pixels.begin() + first, count, painted_.pixels.begin() + first);
+    rect = scaler_.ScalePart(image, rect, shown.w, shown.h, origin, window.pitch);
     rect.x += shown.x;
     rect.y += shown.y;
   }
@@ -29,8 +30,9 @@ std::vector<PixelRect> FramePainter::Paint(const platform::Frame& frame, const P
   return painted;
 }
 
-std::vector<PixelRect> FramePainter::PaintAll(const platform::Frame& frame, const PixelRect& shown,
-                                              const WindowPixels& window) {
+std::vector<PixelRect> ScreenImagePainter::PaintAll(const platform::ScreenImage& image,
+                                                    const PixelRect& shown,
+                                                    const WindowPixels& window) {
   const auto width = static_cast<size_t>(window.width);
   for (int y = 0; y < window.height; ++y) {
     uint32_t* row = window.pixels + static_cast<size_t>(y) * window.pitch;
@@ -42,10 +44,10 @@ std::vector<PixelRect> FramePainter::PaintAll(const platform::Frame& frame, cons
     std::fill(row + shown.x + shown.w, row + width, 0u);
   }
   scaler_.Scale(
-      frame, shown.w, shown.h,
+      image, shown.w, shown.h,
       window.pixels + static_cast<size_t>(shown.y) * window.pitch + static_cast<size_t>(shown.x),
       window.pitch);
-  painted_ = frame;
+  painted_ = image;
   painted_shown_ = shown;
   painted_width_ = window.width;
   painted_height_ = window.height;
