@@ -25,6 +25,11 @@ A COLUMN is LABEL=SCRCONV[,OPTION...], for instance
 Without any, the one column is the build's scrconv with its defaults.
 SCRVIEW_WITH_BENCH=1 scripts/install-deps.sh installs the packages it uses;
 a picture whose package is missing is skipped, and the run says so.
+
+Error diffusion is chaotic: a change to any pixel's dot moves every dot after
+it, so a change of the diffusion anywhere, even 0.0001 in its error margin,
+moves a picture's blurred CIEDE2000 by up to 0.01 and its butteraugli score by
+up to 1 either way. Smaller differences are no gain or loss.
 """
 
 import argparse

@@ -137,7 +137,7 @@ void ScrToPng(const fs::path& in, const fs::path& out, const Options& options, O
     throw FileError(out.string(), "an SCR picture becomes a PNG: the name must end in .png");
   }
   const ScrPicture picture = ReadScr(in, outcome);
-  for (const std::string& pair : EqualColours(picture.colours)) {
+  for (const std::string& pair : EqualColoursShown(picture.colours, picture.image.pixels)) {
     outcome.messages.emplace_back(
         in.string(), "warning: " + pair +
                          " show the same colour; the PNG keeps them apart, but a program that "

@@ -64,6 +64,32 @@ int Nearest(const Palette& palette, const Linear& c, float chroma_weight = 1.0f)
   return best;
 }
 
+// A nearly black, nearly grey colour: less luminance than kNearBlackLuminance
+// (sRGB 20 grey) and a chroma under kNearNeutralSaturation of its OKLab
+// lightness. Dithered in colour, such an area, a faint night sky, came out
+// as a sprinkle of dark red and dark cyan dots, each pair mixing to grey but
+// each dot showing its hue; shown by the palette's greys, it keeps its
+// luminance and loses only a tint too faint to see there. (Up to sRGB 25 the
+// measured error fell further, but the dark slate of a road lost its blue.)
+constexpr float kNearBlackLuminance = 0.006f;
+constexpr float kNearNeutralSaturation = 0.1f;
+
+float Luminance(const Linear& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+bool NearBlackNeutral(const Linear& c) {
+  if (Luminance(c) >= kNearBlackLuminance) return false;
+  const Lab lab = LinearToOklab(c);
+  return lab.a * lab.a + lab.b * lab.b <
+         kNearNeutralSaturation * kNearNeutralSaturation * lab.l * lab.l;
+}
+
+// The grey of the same luminance, which Nearest and the ordered pattern show
+// in the palette's greys alone when they span it.
+Linear GreyOf(const Linear& c) {
+  const float y = Luminance(c);
+  return {y, y, y};
+}
+
 // The nearest colours (by plain difference) of the wanted colours met so far,
 // each judged once for its cell: the conversion to the judging space, in the
 // serial chain of error diffusion, took most of its time. Error diffusion
@@ -142,8 +168,11 @@ void FloydSteinberg(const FittedPicture& picture, const Palette& palette,
       const size_t at = static_cast<size_t>(area.y + row) * stride + area.x + col;
       const Linear& source = picture.screen.pixels[at];
       const Linear& carried = current[col + 1];
-      const Linear want{WithMargin(source.r + carried.r), WithMargin(source.g + carried.g),
-                        WithMargin(source.b + carried.b)};
+      Linear want{WithMargin(source.r + carried.r), WithMargin(source.g + carried.g),
+                  WithMargin(source.b + carried.b)};
+      // A nearly black, nearly grey pixel wants a grey: the hue of the error
+      // carried into it is dropped there rather than shown as coloured dots.
+      if (NearBlackNeutral(source)) want = GreyOf(want);
       const int k = cache.Nearest(want);
       out[at] = static_cast<uint8_t>(k);
       const Linear e{want.r - palette.linear[k].r, want.g - palette.linear[k].g,
@@ -213,12 +242,9 @@ class PatternCache {
       const Linear& got = palette_.linear[k];
       error.r += goal.r - got.r, error.g += goal.g - got.g, error.b += goal.b - got.b;
     }
-    auto luminance = [this](uint8_t k) {
-      const Linear& c = palette_.linear[k];
-      return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-    };
-    std::stable_sort(dots.begin(), dots.end(),
-                     [&](uint8_t x, uint8_t y) { return luminance(x) < luminance(y); });
+    std::stable_sort(dots.begin(), dots.end(), [this](uint8_t x, uint8_t y) {
+      return Luminance(palette_.linear[x]) < Luminance(palette_.linear[y]);
+    });
     return dots;
   }
 
@@ -234,7 +260,8 @@ void Ordered(const FittedPicture& picture, const Palette& palette, std::vector<u
   for (int y = area.y; y < area.y + area.height; ++y) {
     for (int x = area.x; x < area.x + area.width; ++x) {
       const size_t at = static_cast<size_t>(y) * stride + x;
-      out[at] = patterns.Dots(picture.screen.pixels[at])[kBayer[y % 8][x % 8]];
+      const Linear& c = picture.screen.pixels[at];
+      out[at] = patterns.Dots(NearBlackNeutral(c) ? GreyOf(c) : c)[kBayer[y % 8][x % 8]];
     }
   }
 }

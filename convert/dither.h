@@ -15,7 +15,8 @@ enum class Dither {
 };
 
 // One attribute per pixel of the picture's screen (bars attribute 0), nearest judged in
-// colour.h's judging space.
+// colour.h's judging space. Error diffusion and the ordered pattern show a nearly black,
+// nearly grey pixel (a faint night sky) in the palette's greys alone, where they span it.
 std::vector<uint8_t> DitherToPalette(const FittedPicture& picture,
                                      const std::array<uint8_t, 16>& colours, Dither dither);
 

@@ -100,14 +100,18 @@ ImageSize LeastSizeForScreen(ImageSize file_size) {
   return {(area.width * 3 + 1) / 2, (area.height * 3 + 1) / 2};
 }
 
-std::vector<std::string> EqualColours(const std::array<uint8_t, 16>& colours) {
+namespace {
+
+// The groups of EqualColours among the attributes marked in `among`.
+std::vector<std::string> EqualColoursAmong(const std::array<uint8_t, 16>& colours,
+                                           const std::array<bool, 16>& among) {
   std::vector<std::string> groups;
   std::array<bool, 16> told{};
   for (int a = 0; a < 16; ++a) {
-    if (told[a]) continue;
+    if (told[a] || !among[a]) continue;
     std::vector<int> same = {a};
     for (int b = a + 1; b < 16; ++b) {
-      if (colours[b] == colours[a]) same.push_back(b), told[b] = true;
+      if (among[b] && colours[b] == colours[a]) same.push_back(b), told[b] = true;
     }
     if (same.size() < 2) continue;
     std::string text = "attributes ";
@@ -117,6 +121,21 @@ std::vector<std::string> EqualColours(const std::array<uint8_t, 16>& colours) {
     groups.push_back(text + " (EGA " + std::to_string(colours[a]) + ")");
   }
   return groups;
+}
+
+}  // namespace
+
+std::vector<std::string> EqualColours(const std::array<uint8_t, 16>& colours) {
+  std::array<bool, 16> all{};
+  all.fill(true);
+  return EqualColoursAmong(colours, all);
+}
+
+std::vector<std::string> EqualColoursShown(const std::array<uint8_t, 16>& colours,
+                                           const std::vector<uint8_t>& pixels) {
+  std::array<bool, 16> shown{};
+  for (const uint8_t a : pixels) shown[a & 15] = true;
+  return EqualColoursAmong(colours, shown);
 }
 
 }  // namespace convert

@@ -44,4 +44,11 @@ ImageSize LeastSizeForScreen(ImageSize file_size);
 // (EGA 20)" or "attributes 0, 4 and 7 (EGA 0)"; empty when every colour differs.
 std::vector<std::string> EqualColours(const std::array<uint8_t, 16>& colours);
 
+// The same, of the attributes that some of these pixels (attributes 0-15)
+// show: the ones that a program saving the picture again by its colours may
+// merge. An unused attribute that repeats a used colour, as ConvertToScr
+// leaves it, is left out.
+std::vector<std::string> EqualColoursShown(const std::array<uint8_t, 16>& colours,
+                                           const std::vector<uint8_t>& pixels);
+
 }  // namespace convert

@@ -154,6 +154,59 @@ TEST(ColourFidelityTest, AGreyPictureGivesOnlyGreysWithEveryPaletteAndDither) {
   }
 }
 
+// A faint dark background, a night sky of sRGB (13, 15, 14) with noise of
+// -2 to +1 in each channel, is shown in greys alone and keeps its luminance:
+// both with the default palette and with the one the search chose for a
+// photograph of such a sky, whose dark red #550000 and dark cyan #005555
+// (for its stars) error diffusion once sprinkled over the whole background.
+TEST(ColourFidelityTest, AFaintDarkBackgroundIsShownInGreysAlone) {
+  convert::FittedPicture sky;
+  sky.screen = {ega::kScreenWidth, ega::kScreenHeight, {}};
+  sky.area = {0, 0, ega::kScreenWidth, ega::kScreenHeight};
+  uint32_t noise = 1;
+  auto jitter = [&noise](int v) {
+    noise = noise * 1103515245u + 12345u;
+    return static_cast<uint32_t>(v + static_cast<int>(noise >> 16 & 3) - 2);
+  };
+  double want_luminance = 0;
+  for (size_t i = 0; i < ega::kScreenPixels; ++i) {
+    const convert::Linear c = convert::RgbToLinear(jitter(13) << 16 | jitter(15) << 8 | jitter(14));
+    want_luminance += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    sky.screen.pixels.push_back(c);
+  }
+  want_luminance /= ega::kScreenPixels;
+  const struct {
+    const char* name;
+    std::array<uint8_t, 16> colours;
+  } palettes[] = {{"night sky",
+                   {0x00, 0x08, 0x18, 0x38, 0x20, 0x28, 0x04, 0x31, 0x1C, 0x15, 0x07, 0x2E, 0x23,
+                    0x2B, 0x1F, 0x3F}},
+                  {"default", DefaultPalette()}};
+  const struct {
+    Dither dither;
+    const char* name;
+  } dithers[] = {{Dither::kFloydSteinberg, "fs"}, {Dither::kOrdered, "ordered"}};
+  for (const auto& palette : palettes) {
+    const std::array<uint32_t, 16> rgb = convert::PaletteRgb(palette.colours);
+    for (const auto& dither : dithers) {
+      const std::vector<uint8_t> dots =
+          convert::DitherToPalette(sky, palette.colours, dither.dither);
+      int coloured = 0;
+      double got_luminance = 0;
+      for (const uint8_t a : dots) {
+        coloured += !IsNeutral(rgb[a]);
+        const convert::Linear& c = convert::Ega().linear[palette.colours[a]];
+        got_luminance += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+      }
+      got_luminance /= ega::kScreenPixels;
+      EXPECT_EQ(coloured, 0) << palette.name << ", " << dither.name << ": pixels not grey";
+      // A tenth of the sky's luminance, 0.0004 in linear light.
+      EXPECT_NEAR(got_luminance, want_luminance, want_luminance / 10)
+          << palette.name << ", " << dither.name;
+    }
+  }
+}
+
 // Each attribute that some pixel shows, or that repeats the colour of one
 // that does: no stray colour that the picture does not use.
 TEST(ColourFidelityTest, EveryPaletteSlotIsUsedOrRepeatsAColour) {
@@ -227,10 +280,12 @@ TEST(ColourFidelityTest, APictureWithAWhiteAreaKeepsWhite) {
 // within 0.03 of the area's colour in OKLab (3 % of the step from black to
 // white; the worst of these areas comes to 0.023). Each colour lies within
 // reach of the palette's mixes, with the default palette and with the best
-// one for the picture.
+// one for the picture. The last two are nearly black and faintly tinted,
+// shown in greys alone: their tint is within the bound too.
 TEST(ColourFidelityTest, OrderedDitheringKeepsEachFlatAreasMeanColour) {
-  const uint32_t kAreas[] = {0xE5D0AA, 0x3A2A20, 0x8FB0E0, 0x777777,
-                             0xE07020, 0x204030, 0xF4F0E8, 0x1A1A40};
+  const uint32_t kAreas[] = {0xE5D0AA, 0x3A2A20, 0x8FB0E0, 0x777777, 0x0D0F0E,
+                             0xE07020, 0x204030, 0xF4F0E8, 0x1A1A40, 0x12100F};
+  constexpr int kColumns = 5;
   constexpr int kSide = 80;  // pixels of each area, 10 x 10 tiles
   convert::FittedPicture picture;
   picture.screen = {
@@ -239,7 +294,8 @@ TEST(ColourFidelityTest, OrderedDitheringKeepsEachFlatAreasMeanColour) {
   picture.area = {0, 0, ega::kScreenWidth, ega::kScreenHeight};
   for (int y = 0; y < ega::kScreenHeight; ++y) {
     for (int x = 0; x < ega::kScreenWidth; ++x) {
-      const size_t area = static_cast<size_t>(std::min(y / kSide, 1) * 4 + std::min(x / kSide, 3));
+      const size_t area = static_cast<size_t>(std::min(y / kSide, 1) * kColumns +
+                                              std::min(x / kSide, kColumns - 1));
       picture.screen.pixels[static_cast<size_t>(y) * ega::kScreenWidth + x] =
           convert::RgbToLinear(kAreas[area]);
     }
@@ -251,8 +307,8 @@ TEST(ColourFidelityTest, OrderedDitheringKeepsEachFlatAreasMeanColour) {
   for (const auto& palette : palettes) {
     const std::vector<uint8_t> dots =
         convert::DitherToPalette(picture, palette.colours, Dither::kOrdered);
-    for (int area = 0; area < 8; ++area) {
-      const int x0 = area % 4 * kSide, y0 = area / 4 * kSide;
+    for (int area = 0; area < 2 * kColumns; ++area) {
+      const int x0 = area % kColumns * kSide, y0 = area / kColumns * kSide;
       convert::Linear sum;
       for (int y = y0; y < y0 + kSide; ++y) {
         for (int x = x0; x < x0 + kSide; ++x) {

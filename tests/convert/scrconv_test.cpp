@@ -7,6 +7,7 @@
 #include <set>
 
 #include "convert/png_encoder.h"
+#include "convert/scr_codec.h"
 #include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
@@ -41,6 +42,15 @@ std::string BarsPicture(bool equal_colours) {
     }
   }
   return file + planes;
+}
+
+// A picture of vertical stripes, one for each attribute in `shown`, in the
+// palette `colours` (in attribute order).
+std::string StripesPicture(const std::array<uint8_t, 16>& colours, const std::vector<int>& shown) {
+  std::vector<uint8_t> pixels(640 * 350);
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<uint8_t>(shown[i % 640 * shown.size() / 640]);
+  return convert::EncodeScr(colours, pixels);
 }
 
 class ScrconvTest : public ::testing::Test {
@@ -355,6 +365,61 @@ TEST_F(ScrconvTest, EqualColoursAreNamedOncePerGroup) {
                           "same colour: attributes 9 and 15 (EGA 63)\n"),
             std::string::npos)
       << info.out;
+}
+
+// Two attributes of one colour are warned of only when pixels show both:
+// then a program that saves the PNG again by its colours may merge them.
+// An unused attribute that repeats a colour, as scrconv's conversions leave
+// every slot that their picture does not need, is no cause.
+TEST_F(ScrconvTest, EqualColoursAreWarnedOfOnlyWhenPixelsShowBoth) {
+  constexpr std::array<uint8_t, 16> kDistinct = {0,  1,  4,  5,  2,  3,  20, 7,
+                                                 56, 57, 60, 61, 58, 59, 62, 63};
+  auto with = [&](std::initializer_list<std::pair<int, uint8_t>> changes) {
+    std::array<uint8_t, 16> colours = kDistinct;
+    for (const auto& [attribute, ega] : changes) colours[attribute] = ega;
+    return colours;
+  };
+  // An image of one colour, which scrconv shows in a few attributes and
+  // fills the others with repeats of them.
+  convert::RgbImage flat{64, 48, {}};
+  for (int i = 0; i < 64 * 48; ++i) flat.rgb.insert(flat.rgb.end(), {0x33, 0x66, 0xCC});
+  convert::WritePng(flat, dir_ / "flat.png");
+  ASSERT_EQ(Scrconv({(dir_ / "flat.png").string(), (dir_ / "FLAT.SCR").string()}).status, 0);
+  ASSERT_NE(Scrconv({"--info", (dir_ / "FLAT.SCR").string()}).out.find("same colour: "),
+            std::string::npos);
+  const std::vector<int> all_but_9 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> warned;  // the groups named, in order
+  } cases[] = {
+      {"9 repeats 15, unused", StripesPicture(with({{9, 63}}), all_but_9), {}},
+      {"9 and 15 both shown",
+       StripesPicture(with({{9, 63}}), {9, 15}),
+       {"attributes 9 and 15 (EGA 63)"}},
+      {"0, 3 and 4 black, 4 unused",
+       StripesPicture(with({{3, 0}, {4, 0}}), {0, 3, 5}),
+       {"attributes 0 and 3 (EGA 0)"}},
+      {"0, 3 and 4 black, all shown",
+       StripesPicture(with({{3, 0}, {4, 0}}), {4, 3, 0}),
+       {"attributes 0, 3 and 4 (EGA 0)"}},
+      {"every slot repeats one unused", StripesPicture(std::array<uint8_t, 16>{}, {7}), {}},
+      {"made by scrconv from one colour", ReadFileBytes(dir_ / "FLAT.SCR"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(dir_ / "IN.SCR", c.bytes);
+    const RunResult r = Scrconv({(dir_ / "IN.SCR").string(), (dir_ / "out.png").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const std::string& group : c.warned) {
+      expected += "scrconv: " + (dir_ / "IN.SCR").string() + ": warning: " + group +
+                  " show the same colour; the PNG keeps them apart, but a program that saves it "
+                  "again may not\n";
+    }
+    EXPECT_EQ(r.err, expected);
+    EXPECT_TRUE(ReadPalettePng(dir_ / "out.png").has_value());
+  }
 }
 
 TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
