@@ -335,9 +335,11 @@ describe('folders, downloads and the page\'s own controls', () => {
     for (let at = 0; zip.readUInt32LE(at) === 0x04034B50;) {
       const size = zip.readUInt32LE(at + 18);
       const nameLength = zip.readUInt16LE(at + 26);
+      const extraLength = zip.readUInt16LE(at + 28);
       const name = zip.subarray(at + 30, at + 30 + nameLength).toString();
-      entries[name] = zip.subarray(at + 30 + nameLength, at + 30 + nameLength + size);
-      at += 30 + nameLength + size;
+      const data = at + 30 + nameLength + extraLength;
+      entries[name] = zip.subarray(data, data + size);
+      at = data + size;
     }
     assert.deepEqual(Object.keys(entries), ['COFFEE.png', 'TESTCARD.png']);
     for (const name of ['COFFEE', 'TESTCARD']) {
