@@ -23,6 +23,9 @@
 
   const api = {
     status: null,
+    shown: null,        // the loaded file on the screen (its name under C:), or null
+    screenFileReports: 0,  // how often the program's host said which file is on the screen
+    lastMessages: [],   // what the last run wrote to its error output
     frames: 0,          // frames presented since the page loaded
     lastFrameAt: 0,     // performance.now() of the last frame
     tones: 0,           // tones played (not muted)
@@ -39,7 +42,7 @@
         return {};
       },
       print: (text) => console.log(text),
-      printErr: (text) => { console.log(text); say(text); },
+      printErr: (text) => console.log(text),
       quit: (status, toThrow) => { throw toThrow; },
     }, extra));
   }
@@ -178,21 +181,13 @@
     }
   }
 
-  let shownName = '';  // what the title names: a picture, a directory
-  function title(text) {
-    document.title = text;
-    shownName = text.startsWith(programName + ' \u2013 ') ? text.slice(programName.length + 3) : '';
-  }
+  function title(text) { document.title = text; }
 
-  // The loaded picture that the screen shows, by the name in the title;
-  // else the one chosen in the list.
-  function shownPicture() {
-    if (current && isScrName(shownName)) {
-      const named = [...files.keys()].filter(
-        (path) => path.split('/').pop().toUpperCase() === shownName.toUpperCase());
-      if (named.length === 1) return named[0];
-    }
-    return selected;
+  // The loaded file on the screen, as the program's host reports it: its
+  // name under C:, or null.
+  function screenFile(hostPath) {
+    api.shown = typeof hostPath === 'string' && hostPath.startsWith('/c/') ? hostPath.slice(3) : null;
+    api.screenFileReports += 1;
   }
 
   function mkdirs(fs, path) {
@@ -203,17 +198,40 @@
     }
   }
 
-  // Runs the program with these words on the loaded files as drive C:, the
-  // current directory C:\; resolves to its exit status.
-  api.run = async (args) => {
-    await api.ready;
-    api.status = null;
-    if (current) {
-      current.endRun();
-      await current.finished;
+  // The screen as a run left it: the desktop's last frame, from the run's
+  // own screenshot. Exact: a palette PNG without colour information.
+  async function showLastFrame(png) {
+    const bitmap = await createImageBitmap(new Blob([png], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    if (current) { bitmap.close(); return; }  // a newer run draws already
+    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) {
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
     }
+    context.drawImage(bitmap, 0, 0);
+    bitmap.close();
+  }
+
+  // Runs follow one another: a run asked for ends the one before it, and
+  // begins when that one has ended. One asked for while another waited its
+  // turn takes that one's place: the one replaced never begins (null).
+  let runs = Promise.resolve();
+  let latestRun = 0;
+  const lastFramePath = '/out/last-frame.png';
+
+  async function runOne(args, number, ownRun) {
+    await api.ready;
+    if (number !== latestRun) return null;
+    const messages = [];
     const instance = await instantiate({
-      scrviewHost: { present, tone, title },
+      scrviewHost: {
+        // Only the run in progress draws and names what it shows.
+        present: (rgba, width, height) => { if (current === instance) present(rgba, width, height); },
+        tone: (frequency, ms) => { if (current === instance) tone(frequency, ms); },
+        title: (text) => { if (current === instance) title(text); },
+      },
+      onScreenFile: (hostPath) => { if (current === instance) screenFile(hostPath); },
+      printErr: (text) => { console.log(text); messages.push(text); },
     });
     const fs = instance.FS;
     mkdirs(fs, 'c');
@@ -226,19 +244,38 @@
     fs.chdir('/c');
     lastInstance = instance;
     current = instance;
+    api.status = null;
+    api.shown = null;
     title(programName);
-    instance.finished = instance.runMain(['--drive', 'C=/c', ...args]).catch((error) => {
+    const words = ['--drive', 'C=/c', ...(ownRun ? ['--screenshot', lastFramePath] : []), ...args];
+    const status = await instance.runMain(words).catch((error) => {
       console.log('the run failed:', error);
+      messages.push(String(error.message || error));
       return 1;
     });
-    const status = await instance.finished;
-    if (current === instance) {
-      current = null;
-      title(programName);  // as a window's title goes with the window
-    }
+    current = null;
+    api.shown = null;
+    title(programName);  // as a window's title goes with the window
     api.status = status;
+    api.lastMessages = messages;
+    if (ownRun) {
+      try {
+        await showLastFrame(fs.readFile(lastFramePath));
+      } catch (error) { /* no screenshot: the last frame presented stays */ }
+    }
     return status;
-  };
+  }
+
+  // Runs the program with these words on the loaded files as drive C:, the
+  // current directory C:\; resolves to its exit status.
+  function run(args, ownRun = false) {
+    const number = ++latestRun;
+    if (current) current.endRun();
+    const result = runs.then(() => runOne(args, number, ownRun));
+    runs = result.catch(() => null);
+    return result;
+  }
+  api.run = (args) => run(args);
 
   api.readFile = (path) => {
     if (!lastInstance) throw new Error('nothing has run yet');
@@ -248,8 +285,12 @@
   function start(args) {
     canvas.focus();
     say('the screen takes the keys while it has the focus');
-    api.run(args).then((status) => {
-      if (!current) say(status === 0 ? 'ended' : `ended with status ${status}`);
+    const number = latestRun + 1;
+    run(args, true).then((status) => {
+      if (number !== latestRun || status === null) return;
+      const reason = api.lastMessages.at(-1);
+      if (status === 0) say('ended');
+      else say(reason ? `${reason} (ended with status ${status})` : `ended with status ${status}`);
     });
   }
 
@@ -316,11 +357,14 @@
     return tool.pngOfScr(bytes);
   };
 
+  // The picture on the screen; with none, the one chosen in the list.
   $('png').addEventListener('click', async () => {
-    const name = shownPicture();
+    const name = api.shown ?? selected;
     if (!name) { say('load a picture first'); return; }
     try {
-      download(await api.convert(name), baseName(name) + '.png', 'image/png');
+      const png = baseName(name) + '.png';
+      download(await api.convert(name), png, 'image/png');
+      say(`${png} saved`);
     } catch (error) { say(`${name}: ${error.message}`); }
   });
   // Every loaded picture's PNG, in one ZIP archive when there are several.
