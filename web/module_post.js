@@ -34,6 +34,7 @@ function conversionResult(status) {
 // The palette PNG of an SCR file, as scrconv writes it.
 Module["pngOfScr"] = function (bytes) {
   const ptr = _malloc(Math.max(bytes.length, 1));
+  if (!ptr) throw new Error("too large: out of memory");
   try {
     HEAPU8.set(bytes, ptr);
     return conversionResult(Module["_scrview_png_of_scr"](ptr, bytes.length));
@@ -45,6 +46,7 @@ Module["pngOfScr"] = function (bytes) {
 // An SCR file of RGBA pixels, as scrconv makes it of an image.
 Module["scrOfRgba"] = function (rgba, width, height) {
   const ptr = _malloc(Math.max(rgba.length, 1));
+  if (!ptr) throw new Error("too large: out of memory");
   try {
     HEAPU8.set(rgba, ptr);
     return conversionResult(Module["_scrview_make_scr"](ptr, width, height));

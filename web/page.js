@@ -34,6 +34,13 @@
 
   function say(text) { statusLine.textContent = text; }
 
+  // An error's message in scrconv's words where the runtime gave its own.
+  function messageOf(error) {
+    const text = String(error?.message ?? error);
+    if (/bad_alloc|out of memory|out of bounds/i.test(text)) return 'too large: out of memory';
+    return text;
+  }
+
   // The module factory with the compiled code, and the page's side of the host.
   function instantiate(extra) {
     return createScrview(Object.assign({
@@ -57,6 +64,7 @@
   // --- the pictures -----------------------------------------------------------
 
   function isScrName(name) { return /\.scr$/i.test(name); }
+  const kScrBytes = 112016;
 
   function showList() {
     list.replaceChildren();
@@ -143,11 +151,14 @@
     if (entries.length === 0) {
       for (const file of event.dataTransfer.files) found.push([file.name, file]);
     }
-    // One folder dropped alone: it is drive C:.
-    const oneFolder = entries.length === 1 && entries[0].isDirectory;
+    // The one rule of picking and dropping: files are added to drive C:, a
+    // folder replaces it. One folder alone is C:\ itself; with others or
+    // with files, each keeps its name in C:\.
+    const folders = entries.filter((entry) => entry.isDirectory).length;
+    const oneFolder = folders === 1 && entries.length === 1;
     const picked = found.map(([path, f]) => [oneFolder ? path.split('/').slice(1).join('/') : path, f]);
     const photos = picked.filter(([path, f]) => !isScrName(path) && /^image\//.test(f.type));
-    await addFiles(picked.filter((p) => !photos.includes(p)), oneFolder);
+    await addFiles(picked.filter((p) => !photos.includes(p)), folders > 0);
     for (const [, photo] of photos) await makeScrFromPhoto(photo);
   });
 
@@ -357,6 +368,13 @@
     return tool.pngOfScr(bytes);
   };
 
+  // scrconv's warning for the PNG of a short file, or null.
+  function shortWarning(bytes) {
+    if (bytes.length >= kScrBytes) return null;
+    return `warning: the file has ${bytes.length} of ${kScrBytes} bytes; the rest is shown as ` +
+      `the viewer shows it${bytes.length < 16 ? ', in the default palette' : ''}`;
+  }
+
   // The picture on the screen; with none, the one chosen in the list.
   $('png').addEventListener('click', async () => {
     const name = api.shown ?? selected;
@@ -364,49 +382,82 @@
     try {
       const png = baseName(name) + '.png';
       download(await api.convert(name), png, 'image/png');
-      say(`${png} saved`);
+      const warning = shortWarning(files.get(name));
+      say(`${png} saved` + (warning ? `; ${name}: ${warning}` : ''));
     } catch (error) { say(`${name}: ${error.message}`); }
   });
   // Every loaded picture's PNG, in one ZIP archive when there are several.
   $('png-all').addEventListener('click', async () => {
     const made = [];
+    const warnings = [];
     for (const name of [...files.keys()].filter(isScrName).sort()) {
       try {
         made.push([name.replace(/\.scr$/i, '') + '.png', await api.convert(name)]);
       } catch (error) { say(`${name}: ${error.message}`); return; }
+      const warning = shortWarning(files.get(name));
+      if (warning) warnings.push(`${name}: ${warning}`);
     }
     if (made.length === 0) { say('load a picture first'); return; }
     if (made.length === 1) download(made[0][1], baseName(made[0][0]) + '.png', 'image/png');
     else download(scrviewZip.make(made), 'scrview-png.zip', 'application/zip');
-    say(`${made.length} PNG file${made.length === 1 ? '' : 's'} saved`);
+    say([`${made.length} PNG file${made.length === 1 ? '' : 's'} saved`, ...warnings].join('; '));
   });
 
-  // The SCR file of an image: the browser decodes it, the convert library
-  // fits, chooses the palette and dithers as scrconv does.
+  // The SCR file of an image: scrconv's limits first, from the file's
+  // header; then, in a worker of its own (make_scr_worker.js), the browser
+  // decodes it and the convert library fits, chooses the palette and
+  // dithers as scrconv does. The worker ends with its answer, and with it
+  // all the memory that the picture took.
+  const kBrowserFormats = ['PNG', 'JPEG', 'GIF', 'BMP', 'WebP'];
   api.makeScr = async (file) => {
     await api.ready;
-    const bitmap = await createImageBitmap(file, {
-      colorSpaceConversion: 'none', premultiplyAlpha: 'none',
-    });
-    const surface = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const drawing = surface.getContext('2d');
-    drawing.drawImage(bitmap, 0, 0);
-    const pixels = drawing.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    bitmap.close();
-    return tool.scrOfRgba(pixels, surface.width, surface.height);
+    const refused = await scrviewImageHeader.refusal(file);
+    if (refused) throw new Error(refused);
+    const head = new Uint8Array(await file.slice(0, 64).arrayBuffer());
+    const { format } = scrviewImageHeader.probe(head, file.name || '');
+    if (!kBrowserFormats.includes(format)) {
+      throw new Error(`${format} images are made into SCR pictures by scrconv; this page reads ` +
+                      'PNG, JPEG, GIF, BMP and WebP');
+    }
+    const worker = new Worker('make_scr_worker.js');
+    try {
+      const answer = await new Promise((resolve, reject) => {
+        worker.onmessage = (event) => resolve(event.data);
+        worker.onerror = (event) => reject(new Error(event.message || 'the conversion failed'));
+        worker.postMessage({ compiled, file, format });
+      });
+      if (answer.error) throw new Error(answer.error);
+      return answer.scr;
+    } finally {
+      worker.terminate();
+    }
   };
+
+  // The name of the SCR file made from `photo`: its name in 8.3 capitals,
+  // a character that no DOS name holds (a backslash, a blank) as '_', and
+  // numbered where a loaded file has it already, so that both are kept.
+  function scrNameFor(photo) {
+    const base = (baseName(photo.name || '') || 'PICTURE').toUpperCase()
+      .replace(/[\x00-\x20\x7F"*+,./:;<=>?[\\\]|]/g, '_').slice(0, 8);
+    const taken = (name) => [...files.keys()].some((path) => path.toUpperCase() === name);
+    if (!taken(base + '.SCR')) return base + '.SCR';
+    for (let n = 2; ; ++n) {
+      const name = base.slice(0, 8 - String(n).length) + n + '.SCR';
+      if (!taken(name)) return name;
+    }
+  }
 
   async function makeScrFromPhoto(photo) {
     try {
-      const name = baseName(photo.name).toUpperCase().slice(0, 8) + '.SCR';
       const scr = await api.makeScr(photo);
+      const name = scrNameFor(photo);
       files.set(name, scr);
       selected = name;
       showList();
       download(scr, name, 'application/octet-stream');
       say(`${name} made from ${photo.name}`);
     } catch (error) {
-      say(`${photo.name}: ${error.message || error}`);
+      say(`${photo.name}: ${messageOf(error)}`);
     }
   }
   $('make-scr').addEventListener('click', () => $('photo').click());
