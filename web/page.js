@@ -10,12 +10,13 @@
   const list = $('list');
   const statusLine = $('status');
   const programName = 'scrview';
+  const kScrBytes = 112016;
 
   // Path under C: ("PICS/A.SCR") -> bytes.
   const files = new Map();
   let selected = null;
   let compiled = null;   // the WebAssembly.Module
-  let tool = null;       // an instance kept for the conversions
+  let tool = null;       // an instance kept for the conversions and the DOS names
   let current = null;    // the instance of the run in progress
   let lastInstance = null;
   let muted = false;
@@ -23,12 +24,12 @@
 
   const api = {
     status: null,
-    shown: null,        // the loaded file on the screen (its name under C:), or null
+    shown: null,           // the loaded file on the screen (its name under C:), or null
     screenFileReports: 0,  // how often the program's host said which file is on the screen
-    lastMessages: [],   // what the last run wrote to its error output
-    frames: 0,          // frames presented since the page loaded
-    lastFrameAt: 0,     // performance.now() of the last frame
-    tones: 0,           // tones played (not muted)
+    lastMessages: [],      // what the last run wrote to its error output
+    frames: 0,             // frames presented since the page loaded
+    lastFrameAt: 0,        // performance.now() of the last frame
+    tones: 0,              // tones played (not muted)
   };
   window.scrview = api;
 
@@ -64,12 +65,17 @@
   // --- the pictures -----------------------------------------------------------
 
   function isScrName(name) { return /\.scr$/i.test(name); }
-  const kScrBytes = 112016;
+  const names = () => [...files.keys()].sort();
+  const pictures = () => names().filter(isScrName);
+  // The picture that Save PNG saves: the one on the screen, else the chosen one.
+  const target = () => api.shown ?? selected;
 
+  // The list box: an option a file, the chosen one selected.
   function showList() {
     list.replaceChildren();
-    for (const name of [...files.keys()].sort()) {
+    names().forEach((name, index) => {
       const item = document.createElement('li');
+      item.id = `file-${index}`;
       item.dataset.name = name;
       item.textContent = name;
       item.setAttribute('role', 'option');
@@ -77,22 +83,195 @@
       item.addEventListener('click', () => { select(name); });
       item.addEventListener('dblclick', () => { select(name); view(); });
       list.append(item);
+    });
+    markSelected();
+    $('samples').hidden = files.size > 0;
+    showThumbnails();
+    showFacts();
+  }
+
+  function markSelected() {
+    let active = null;
+    for (const item of list.children) {
+      const chosen = item.dataset.name === selected;
+      item.setAttribute('aria-selected', String(chosen));
+      if (chosen) active = item;
+    }
+    if (active) {
+      list.setAttribute('aria-activedescendant', active.id);
+      active.scrollIntoView({ block: 'nearest' });
+    } else {
+      list.removeAttribute('aria-activedescendant');
     }
   }
 
   function select(name) {
     selected = name;
-    for (const item of list.children) {
-      item.setAttribute('aria-selected', String(item.dataset.name === name));
+    markSelected();
+    showFacts();
+  }
+
+  // Arrow keys, Home, End, PgUp, PgDn and a letter choose; Enter views.
+  list.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    const all = names();
+    if (all.length === 0) return;
+    const at = Math.max(0, all.indexOf(selected));
+    const moves = {
+      ArrowDown: at + 1, ArrowUp: at - 1, Home: 0, End: all.length - 1,
+      PageDown: at + 10, PageUp: at - 10,
+    };
+    if (event.key in moves) {
+      select(all[Math.min(all.length - 1, Math.max(0, moves[event.key]))]);
+    } else if (event.key === 'Enter') {
+      view();
+    } else if (event.key.length === 1 && event.key !== ' ') {
+      const letter = event.key.toLowerCase();
+      const after = [...all.slice(at + 1), ...all.slice(0, at + 1)];
+      const found = after.find((name) => name.toLowerCase().startsWith(letter));
+      if (!found) return;
+      select(found);
+    } else {
+      return;
+    }
+    event.preventDefault();
+  });
+  list.addEventListener('focus', () => { if (!selected && files.size > 0) select(names()[0]); });
+
+  // The drive C: of the tool instance mirrors the loaded files, so that it
+  // names them as the program does.
+  let toolDriveFresh = false;
+  function toolDrive() {
+    if (toolDriveFresh) return;
+    const fs = tool.FS;
+    const remove = (path) => {
+      for (const entry of fs.readdir(path)) {
+        if (entry === '.' || entry === '..') continue;
+        const child = `${path}/${entry}`;
+        if (fs.isDir(fs.stat(child).mode)) { remove(child); fs.rmdir(child); } else fs.unlink(child);
+      }
+    };
+    mkdirs(fs, 'c');
+    remove('/c');
+    for (const [path, bytes] of files) {
+      const slash = path.lastIndexOf('/');
+      if (slash > 0) mkdirs(fs, 'c/' + path.slice(0, slash));
+      fs.writeFile('/c/' + path, bytes);
+    }
+    toolDriveFresh = true;
+  }
+
+  function dosPathOf(name) {
+    try {
+      toolDrive();
+      return tool.dosPath('/c/' + name, '/c');
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The EGA colours of an SCR file's attributes, in attribute order (the
+  // header holds them with bits 1 and 2 of the attribute swapped); the mode
+  // set's for a header that is short.
+  const kDefaultPalette = [0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63];
+  function paletteOf(bytes) {
+    if (bytes.length < 16) return kDefaultPalette;
+    return kDefaultPalette.map((_, a) => bytes[(a & ~6) | ((a & 2) << 1) | ((a & 4) >> 1)]);
+  }
+  function egaRgb(colour) {
+    const channel = (low, high) => ((colour >> low) & 1) * 0xAA + ((colour >> high) & 1) * 0x55;
+    const hex = (v) => v.toString(16).padStart(2, '0');
+    return `#${hex(channel(2, 5))}${hex(channel(1, 4))}${hex(channel(0, 3))}`;
+  }
+
+  // The picture that Save PNG saves: its host name, its DOS name, its palette.
+  function showFacts() {
+    const facts = $('facts');
+    const name = target();
+    if (!name || !files.has(name)) { facts.replaceChildren(); return; }
+    const bytes = files.get(name);
+    const parts = [document.createTextNode(`${name} · DOS name ${dosPathOf(name) ?? 'none'} · palette `)];
+    const palette = paletteOf(bytes);
+    if (palette.some((c) => c > 63)) {
+      parts.push(document.createTextNode(palette.join(' ') + ' (not an SCR picture)'));
+    } else {
+      palette.forEach((colour, attribute) => {
+        const swatch = document.createElement('span');
+        swatch.className = 'swatch';
+        swatch.style.background = egaRgb(colour);
+        swatch.title = `attribute ${attribute}: EGA ${colour}, ${egaRgb(colour)}`;
+        swatch.setAttribute('aria-hidden', 'true');
+        parts.push(swatch, document.createTextNode(` ${colour} `));
+      });
+      if (bytes.length < 16) parts.push(document.createTextNode('(the mode set\'s)'));
+    }
+    facts.replaceChildren(...parts);
+  }
+
+  // The thumbnails of the loaded pictures, 4:3 as the convert library makes
+  // them, each a button that views its picture. Made a few at a time.
+  const thumbnails = new Map();  // name -> { bytes, url }
+  let thumbnailWork = null;
+  function showThumbnails() {
+    const grid = $('thumbs');
+    const wanted = pictures();
+    for (const [name, made] of thumbnails) {
+      if (files.get(name) !== made.bytes) {
+        if (made.url) URL.revokeObjectURL(made.url);
+        thumbnails.delete(name);
+      }
+    }
+    grid.replaceChildren(...wanted.map((name) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.name = name;
+      button.title = `View ${name}`;
+      const image = document.createElement('img');
+      image.alt = '';
+      const made = thumbnails.get(name);
+      if (made?.url) image.src = made.url;
+      const label = document.createElement('span');
+      label.textContent = name;
+      button.append(image, label);
+      button.addEventListener('click', () => { select(name); view(); });
+      return button;
+    }));
+    markShown();
+    if (!thumbnailWork) thumbnailWork = makeThumbnails().finally(() => { thumbnailWork = null; });
+  }
+
+  api.thumbnailsDone = () => thumbnailWork ?? Promise.resolve();
+
+  async function makeThumbnails() {
+    await api.ready;
+    for (;;) {
+      const name = pictures().find((n) => !thumbnails.has(n));
+      if (!name) return;
+      const bytes = files.get(name);
+      let url = null;
+      try {
+        url = URL.createObjectURL(new Blob([tool.thumbnailOfScr(bytes, 160)], { type: 'image/png' }));
+      } catch (error) { /* not a picture: the button keeps its name alone */ }
+      thumbnails.set(name, { bytes, url });
+      const image = $('thumbs').querySelector(`button[data-name="${CSS.escape(name)}"] img`);
+      if (image && url) image.src = url;
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+  }
+
+  function markShown() {
+    for (const button of $('thumbs').children) {
+      button.setAttribute('aria-current', String(button.dataset.name === api.shown));
     }
   }
 
   async function addFiles(entries, replace) {
     if (replace) files.clear();
     for (const [path, file] of entries) {
-      files.set(path, new Uint8Array(await file.arrayBuffer()));
+      files.set(path, file instanceof Uint8Array ? file : new Uint8Array(await file.arrayBuffer()));
     }
-    if (!files.has(selected)) selected = [...files.keys()].filter(isScrName).sort()[0] ?? null;
+    toolDriveFresh = false;
+    if (!files.has(selected)) selected = pictures()[0] ?? null;
     showList();
     say(`${files.size} file${files.size === 1 ? '' : 's'} on drive C:`);
   }
@@ -162,6 +341,45 @@
     for (const [, photo] of photos) await makeScrFromPhoto(photo);
   });
 
+  // An image pasted from the clipboard becomes an SCR picture; pasted SCR
+  // files are added. Text typed for the program is its own.
+  document.addEventListener('paste', async (event) => {
+    if (event.target === $('type-input')) return;
+    const pasted = [...(event.clipboardData?.files ?? [])];
+    if (pasted.length === 0) return;
+    event.preventDefault();
+    const scr = pasted.filter((f) => isScrName(f.name));
+    if (scr.length > 0) await addFiles(scr.map((f) => [f.name, f]), false);
+    for (const photo of pasted.filter((f) => !isScrName(f.name))) await makeScrFromPhoto(photo);
+  });
+
+  // Files that the system opens with the installed app (its file handlers).
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async (launch) => {
+      if (!launch.files?.length) return;
+      const opened = [];
+      for (const handle of launch.files) opened.push(await handle.getFile());
+      await addFiles(opened.map((f) => [f.name, f]), false);
+      select(opened[0].name);
+      view();
+    });
+  }
+
+  // The pictures that come with scrview, as drive C:, in a slide show.
+  $('samples').addEventListener('click', async () => {
+    try {
+      const sampleNames = await (await fetch('samples/samples.json')).json();
+      const loaded = [];
+      for (const name of sampleNames) {
+        loaded.push([name, new Uint8Array(await (await fetch(`samples/${name}`)).arrayBuffer())]);
+      }
+      await addFiles(loaded, true);
+      start([]);
+    } catch (error) {
+      say(`the samples could not be loaded: ${messageOf(error)}`);
+    }
+  });
+
   // --- running the program ------------------------------------------------------
 
   function present(rgba, width, height) {
@@ -172,6 +390,7 @@
     context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
     api.frames += 1;
     api.lastFrameAt = performance.now();
+    readScreenSoon();
   }
 
   function tone(frequency, ms) {
@@ -194,11 +413,43 @@
 
   function title(text) { document.title = text; }
 
-  // The loaded file on the screen, as the program's host reports it: its
-  // name under C:, or null.
+  function setShown(name) {
+    api.shown = name;
+    markShown();
+    showFacts();
+  }
+
+  // The loaded file on the screen, as the program's host reports it (its
+  // path in the instance's file system, or null): its name under C:.
   function screenFile(hostPath) {
-    api.shown = typeof hostPath === 'string' && hostPath.startsWith('/c/') ? hostPath.slice(3) : null;
     api.screenFileReports += 1;
+    setShown(typeof hostPath === 'string' && hostPath.startsWith('/c/') ? hostPath.slice(3) : null);
+  }
+
+  // The chooser's title, highlighted entry and path line, read from the
+  // screen for the live region #screen-text, a while after a frame. Each
+  // part is its own text, so that only what changed is read out.
+  let screenReading = 0;
+  function readScreenSoon() {
+    if (screenReading) return;
+    screenReading = setTimeout(() => {
+      screenReading = 0;
+      const instance = current;
+      if (!instance) return;
+      let chooser = null;
+      try {
+        const font = [...files.keys()].find((path) => path.toUpperCase() === 'KAMENIC.FON');
+        chooser = scrviewScreenText.chooser(instance.screenText(font ? files.get(font) : new Uint8Array()));
+      } catch (error) { /* the run has just ended */ }
+      showScreenText(chooser);
+    }, 120);
+  }
+
+  function showScreenText(chooser) {
+    const set = (id, text) => { if ($(id).textContent !== text) $(id).textContent = text; };
+    set('screen-title', chooser ? `${chooser.title}:` : '');
+    set('screen-entry', chooser?.entry ?? '');
+    set('screen-path', chooser ? `in ${chooser.path}` : '');
   }
 
   function mkdirs(fs, path) {
@@ -256,7 +507,7 @@
     lastInstance = instance;
     current = instance;
     api.status = null;
-    api.shown = null;
+    setShown(null);
     title(programName);
     const words = ['--drive', 'C=/c', ...(ownRun ? ['--screenshot', lastFramePath] : []), ...args];
     const status = await instance.runMain(words).catch((error) => {
@@ -265,7 +516,8 @@
       return 1;
     });
     current = null;
-    api.shown = null;
+    setShown(null);
+    showScreenText(null);
     title(programName);  // as a window's title goes with the window
     api.status = status;
     api.lastMessages = messages;
@@ -313,23 +565,74 @@
   $('slides').addEventListener('click', () => start([]));
   $('choose').addEventListener('click', () => start(['/ns']));
 
+  // The picture before or after the one on the screen (or the chosen one).
+  function neighbour(step) {
+    const all = pictures();
+    if (all.length === 0) { say('load a picture first'); return; }
+    const at = all.indexOf(target());
+    const name = at < 0 ? all[0] : all[(at + step + all.length) % all.length];
+    select(name);
+    start([name]);
+  }
+  $('prev').addEventListener('click', () => neighbour(-1));
+  $('next').addEventListener('click', () => neighbour(1));
+
   // Keys go to the program only while the screen has focus, and only those
-  // it has a use for; the page's and the browser's keys stay theirs.
+  // it has a use for; the page's and the browser's keys stay theirs. Tab and
+  // Shift+Tab, which no program reads, move the focus on as on any page.
+  function typeToProgram(event) {
+    if (!current) return false;
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.getModifierState?.('AltGraph') ? 8 : 0) | (event.metaKey ? 16 : 0);
+    return current.typeKey(event.key, event.code, modifiers) > 0;
+  }
+
   canvas.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       toggleFullscreen();
       return;
     }
-    if (!current) return;
-    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-      (event.getModifierState('AltGraph') ? 8 : 0) | (event.metaKey ? 16 : 0);
-    if (current.typeKey(event.key, event.code, modifiers) > 0) {
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return;
+    if (typeToProgram(event)) {
       event.preventDefault();
       event.stopPropagation();
     }
   });
   canvas.addEventListener('click', () => canvas.focus());
+
+  // The on-screen keys, by their names in the key script.
+  const keyEvents = {
+    Up: ['ArrowUp', 'ArrowUp'], Down: ['ArrowDown', 'ArrowDown'], Left: ['ArrowLeft', 'ArrowLeft'],
+    Right: ['ArrowRight', 'ArrowRight'], Enter: ['Enter', 'Enter'], Esc: ['Escape', 'Escape'],
+    Space: [' ', 'Space'], PgUp: ['PageUp', 'PageUp'], PgDn: ['PageDown', 'PageDown'],
+    Home: ['Home', 'Home'], End: ['End', 'End'], F3: ['F3', 'F3'],
+  };
+  for (const button of $('keys').querySelectorAll('button[data-key]')) {
+    // A tap leaves the focus where it was, on the screen as a rule.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      if (!current) { say('nothing runs: View, Slide show or Chooser starts the program'); return; }
+      const [key, code] = keyEvents[button.dataset.key];
+      current.typeKey(key, code, 0);
+    });
+  }
+
+  // Typing through the system's keyboard: what the text field gets goes to
+  // the program, character by character, and the field stays empty.
+  const typed = $('type-input');
+  $('type').addEventListener('click', () => typed.focus());
+  typed.addEventListener('keydown', (event) => {
+    if (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) return;
+    if (event.key === 'Tab') return;
+    if (typeToProgram(event)) event.preventDefault();
+  });
+  typed.addEventListener('input', () => {
+    if (current) {
+      for (const character of typed.value) current.typeKey(character, '', 0);
+    }
+    typed.value = '';
+  });
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -375,25 +678,32 @@
       `the viewer shows it${bytes.length < 16 ? ', in the default palette' : ''}`;
   }
 
-  // The picture on the screen; with none, the one chosen in the list.
-  $('png').addEventListener('click', async () => {
-    const name = api.shown ?? selected;
+  // Save PNG and Save as 4:3: the picture on the screen; with none, the one
+  // chosen in the list.
+  async function savePicture(make, suffix) {
+    const name = target();
     if (!name) { say('load a picture first'); return; }
     try {
-      const png = baseName(name) + '.png';
-      download(await api.convert(name), png, 'image/png');
+      const png = baseName(name) + suffix + '.png';
+      download(await make(files.get(name)), png, 'image/png');
       const warning = shortWarning(files.get(name));
       say(`${png} saved` + (warning ? `; ${name}: ${warning}` : ''));
-    } catch (error) { say(`${name}: ${error.message}`); }
-  });
+    } catch (error) { say(`${name}: ${messageOf(error)}`); }
+  }
+  $('png').addEventListener('click', () => savePicture((bytes) => api.convert(bytes), ''));
+  $('png-43').addEventListener('click', () => savePicture(async (bytes) => {
+    await api.ready;
+    return tool.png43OfScr(bytes);
+  }, '-4x3'));
+
   // Every loaded picture's PNG, in one ZIP archive when there are several.
   $('png-all').addEventListener('click', async () => {
     const made = [];
     const warnings = [];
-    for (const name of [...files.keys()].filter(isScrName).sort()) {
+    for (const name of pictures()) {
       try {
         made.push([name.replace(/\.scr$/i, '') + '.png', await api.convert(name)]);
-      } catch (error) { say(`${name}: ${error.message}`); return; }
+      } catch (error) { say(`${name}: ${messageOf(error)}`); return; }
       const warning = shortWarning(files.get(name));
       if (warning) warnings.push(`${name}: ${warning}`);
     }
@@ -452,6 +762,7 @@
       const scr = await api.makeScr(photo);
       const name = scrNameFor(photo);
       files.set(name, scr);
+      toolDriveFresh = false;
       selected = name;
       showList();
       download(scr, name, 'application/octet-stream');
@@ -465,4 +776,11 @@
     for (const photo of event.target.files) await makeScrFromPhoto(photo);
     event.target.value = '';
   });
+
+  showList();
+
+  // The page's own files, kept for the next visit without the network.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.log('no offline copy:', error));
+  }
 })();

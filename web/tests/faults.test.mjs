@@ -403,7 +403,8 @@ for (const kind of browserKinds) {
         await page.setViewport({ width, height });
         const [screen, row] = await page.evaluate(() => [
           document.getElementById('screen').getBoundingClientRect().left,
-          document.getElementById('fullscreen').getBoundingClientRect().left]);
+          document.getElementById('fullscreen').parentElement.firstElementChild
+            .getBoundingClientRect().left]);
         assert.ok(Math.abs(screen - row) <= 1, `${width} x ${height}: screen at ${screen}, row at ${row}`);
       }
       assert.deepEqual(errors, []);
