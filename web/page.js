@@ -345,7 +345,11 @@
   // files are added. Text typed for the program is its own.
   document.addEventListener('paste', async (event) => {
     if (event.target === $('type-input')) return;
-    const pasted = [...(event.clipboardData?.files ?? [])];
+    const data = event.clipboardData;
+    let pasted = [...(data?.files ?? [])];
+    if (pasted.length === 0) {
+      pasted = [...(data?.items ?? [])].filter((i) => i.kind === 'file').map((i) => i.getAsFile());
+    }
     if (pasted.length === 0) return;
     event.preventDefault();
     const scr = pasted.filter((f) => isScrName(f.name));

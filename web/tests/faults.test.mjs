@@ -252,6 +252,8 @@ for (const kind of browserKinds) {
         return;
       }
       assert.equal(await page.evaluate(() => window.scrview.shown), 'žluťoučký kůň.scr');
+      assert.match(await page.$eval('#facts', (e) => e.textContent),
+                   /^žluťoučký kůň\.scr · DOS name C:\\ŽLUŤOU~1\.SCR · palette/);
       await page.click('#png');
       const saved = await downloads.file('žluťoučký kůň.png');
       assert.ok(saved, 'saved as žluťoučký kůň.png');
