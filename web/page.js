@@ -242,8 +242,19 @@
 
   api.thumbnailsDone = () => thumbnailWork ?? Promise.resolve();
 
+  // Yields to the browser after 16 ms of work, by a message rather than a
+  // timer, which the browser holds back.
+  function yieldToBrowser() {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
+  }
+
   async function makeThumbnails() {
     await api.ready;
+    let lastYield = performance.now();
     for (;;) {
       const name = pictures().find((n) => !thumbnails.has(n));
       if (!name) return;
@@ -255,7 +266,10 @@
       thumbnails.set(name, { bytes, url });
       const image = $('thumbs').querySelector(`button[data-name="${CSS.escape(name)}"] img`);
       if (image && url) image.src = url;
-      await new Promise((resolve) => setTimeout(resolve, 0));
+      if (performance.now() - lastYield > 16) {
+        await yieldToBrowser();
+        lastYield = performance.now();
+      }
     }
   }
 
