@@ -9,6 +9,7 @@ import path from 'node:path';
 // script of their own in every document of the page).
 export async function watchDownloads(page) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-downloads-'));
+  page.once('close', () => fs.rmSync(dir, { recursive: true, force: true }));
   let cdp = null;
   try {
     cdp = await page.createCDPSession();

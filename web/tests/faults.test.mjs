@@ -248,6 +248,7 @@ for (const kind of browserKinds) {
       assert.ok(await canvasShows(page, shown), 'the picture opened from the chooser');
       if (await page.evaluate(() => window.scrview.screenFileReports) === 0) {
         t.skip('the host does not report the file on the screen yet (Module.onScreenFile)');
+        fs.rmSync(dir, { recursive: true, force: true });
         await page.close();
         return;
       }
@@ -310,24 +311,27 @@ for (const kind of browserKinds) {
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-exact-'));
       const { page, errors } = await openWatchedPage(session);
       const differing = [];
-      for (const [name, words, change] of exactImages) {
-        const file = path.join(dir, name);
-        execFileSync('convert', [...words, file]);
-        if (change) fs.writeFileSync(file, change(fs.readFileSync(file)));
-        const scr = path.join(dir, 'native.SCR');
-        execFileSync(scrconvBinary, [file, scr]);
-        const got = await page.evaluate(async (base64, n) => {
-          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-          return Array.from(await window.scrview.makeScr(new File([bytes], n)));
-        }, fs.readFileSync(file).toString('base64'), name);
-        const want = fs.readFileSync(scr);
-        const count = want.reduce((n, b, i) => n + (got[i] !== b), 0);
-        if (count > 0) differing.push(`${name}: ${count} bytes differ`);
+      try {
+        for (const [name, words, change] of exactImages) {
+          const file = path.join(dir, name);
+          execFileSync('convert', [...words, file]);
+          if (change) fs.writeFileSync(file, change(fs.readFileSync(file)));
+          const scr = path.join(dir, 'native.SCR');
+          execFileSync(scrconvBinary, [file, scr]);
+          const got = await page.evaluate(async (base64, n) => {
+            const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+            return Array.from(await window.scrview.makeScr(new File([bytes], n)));
+          }, fs.readFileSync(file).toString('base64'), name);
+          const want = fs.readFileSync(scr);
+          const count = want.reduce((n, b, i) => n + (got[i] !== b), 0);
+          if (count > 0) differing.push(`${name}: ${count} bytes differ`);
+        }
+        assert.deepEqual(differing, []);
+        assert.deepEqual(errors, []);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+        await page.close();
       }
-      assert.deepEqual(differing, []);
-      assert.deepEqual(errors, []);
-      fs.rmSync(dir, { recursive: true, force: true });
-      await page.close();
     });
 
     // [file, its bytes]: Save PNG says what scrconv says of it.
@@ -390,13 +394,16 @@ for (const kind of browserKinds) {
       execFileSync(scrconvBinary, ['--aspect', path.join(samples, 'COFFEE.SCR'), png]);
       fs.writeFileSync(png, fs.readFileSync(png).subarray(0, 60));  // within its first chunks
       const { page, errors } = await openWatchedPage(session);
-      await (await page.$('#photo')).uploadFile(png);
-      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-      assert.equal(await page.$eval('#status', (e) => e.textContent),
-                   'cut.png: the PNG image could not be decoded: the file is damaged or cut short');
-      assert.deepEqual(errors, []);
-      fs.rmSync(dir, { recursive: true, force: true });
-      await page.close();
+      try {
+        await (await page.$('#photo')).uploadFile(png);
+        await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+        assert.equal(await page.$eval('#status', (e) => e.textContent),
+                     'cut.png: the PNG image could not be decoded: the file is damaged or cut short');
+        assert.deepEqual(errors, []);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+        await page.close();
+      }
     });
 
     test('the row of Full screen and Mute starts where the screen starts', async () => {
