@@ -1,14 +1,17 @@
 // Figures of the page in headless chromium on this machine (scripts/web.sh
 // builds it first): the download, the start, the first frame, the idle
-// chooser's processor time and a headless key script against the desktop.
+// chooser's and picture's processor time, Make SCR of a 12-megapixel JPEG
+// against scrconv, the thumbnails of 100 pictures, and a headless key script
+// against the desktop.
 //   node --no-experimental-fetch bench/web_figures.mjs
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  canvasShows, loadFiles, makePictures, nativeScreenshot, openPage, scrviewBinary, site,
-  startBrowser,
+  canvasShows, loadFiles, makePictures, nativeScreenshot, openPage, scrconvBinary, scrviewBinary,
+  site, startBrowser,
 } from '../web/tests/support.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -17,9 +20,22 @@ const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { lev
 const wasm = gz('scrview.wasm');
 const js = gz('scrview.js');
 const page = gz('page.js') + gz('index.html') + gz('page.css');
+const br = (file) => fs.statSync(path.join(site, `${file}.br`)).size;
 console.log(`download, gzipped: scrview.wasm ${(wasm / 1024).toFixed(1)} KiB + scrview.js ` +
             `${(js / 1024).toFixed(1)} KiB = ${((wasm + js) / 1024).toFixed(1)} KiB ` +
-            `(the page's own files ${(page / 1024).toFixed(1)} KiB more)`);
+            `(${wasm + js} bytes; the page's own files ${(page / 1024).toFixed(1)} KiB more); ` +
+            `as the site's brotli copies ${((br('scrview.wasm') + br('scrview.js')) / 1024).toFixed(1)} KiB`);
+
+// The processor time of the renderer per wall time, over `seconds`.
+async function idleShare(p, seconds) {
+  const before = await p.metrics();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await p.metrics();
+  const busy = after.TaskDuration - before.TaskDuration;
+  const wall = after.Timestamp - before.Timestamp;
+  return `${(100 * busy / wall).toFixed(2)} % of a core (task time ${(busy * 1000).toFixed(0)} ms ` +
+         `in ${wall.toFixed(1)} s; script ${((after.ScriptDuration - before.ScriptDuration) * 1000).toFixed(0)} ms)`;
+}
 
 const pictures = makePictures();
 const session = await startBrowser();
@@ -52,22 +68,65 @@ try {
   console.log(`View -> first frame of the picture: median ${median(firstFrame).toFixed(0)} ms ` +
               `(of ${firstFrame.map((t) => t.toFixed(0)).join(' ')})`);
 
-  // The chooser waiting for a key: the renderer's task time per wall time.
-  {
+  // The chooser, and a picture, waiting for a key: the renderer's task time
+  // per wall time.
+  for (const [what, button] of [['chooser', '#choose'], ['picture', '#view']]) {
     const { page: p } = await openPage(session);
     await loadFiles(p, pictures);
-    await p.click('#choose');
+    await p.click(button);
     await new Promise((resolve) => setTimeout(resolve, 1500));
-    const before = await p.metrics();
-    const seconds = 10;
-    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    const after = await p.metrics();
-    const busy = after.TaskDuration - before.TaskDuration;
-    const wall = after.Timestamp - before.Timestamp;
-    console.log(`idle chooser: ${(100 * busy / wall).toFixed(2)} % of a core ` +
-                `(task time ${(busy * 1000).toFixed(0)} ms in ${wall.toFixed(1)} s; ` +
-                `script ${((after.ScriptDuration - before.ScriptDuration) * 1000).toFixed(0)} ms)`);
+    console.log(`idle ${what}: ${await idleShare(p, 10)}`);
     await p.close();
+  }
+
+  // Make SCR of a 12-megapixel JPEG, in the page and by scrconv.
+  {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-bench-'));
+    const photo = path.join(work, 'photo.jpg');
+    execFileSync('convert', ['-size', '4000x3000', 'plasma:fractal', '-blur', '0x2', '-quality', '90', photo]);
+    const nativeMs = [];
+    for (let i = 0; i < 3; ++i) {
+      const start = process.hrtime.bigint();
+      execFileSync(scrconvBinary, [photo, path.join(work, 'photo.SCR')]);
+      nativeMs.push(Number(process.hrtime.bigint() - start) / 1e6);
+    }
+    const { page: p } = await openPage(session);
+    const pageMs = [];
+    for (let i = 0; i < 3; ++i) {
+      await p.$eval('#status', (e) => { e.textContent = ''; });
+      const start = Date.now();
+      await (await p.$('#photo')).uploadFile(photo);
+      await p.waitForFunction(() => /made from/.test(document.getElementById('status').textContent),
+                              { timeout: 60000 });
+      pageMs.push(Date.now() - start);
+    }
+    await p.close();
+    const n = median(nativeMs), w = median(pageMs);
+    console.log(`Make SCR of a 12 MP JPEG: page ${w.toFixed(0)} ms, scrconv ${n.toFixed(0)} ms ` +
+                `(a process each), ${(w / n).toFixed(2)} times`);
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+
+  // The thumbnails of 100 loaded pictures, from the pick to the last one.
+  {
+    const hundred = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-hundred-'));
+    const sources = fs.readdirSync(path.join(site, 'samples')).filter((n) => /\.SCR$/.test(n));
+    for (let i = 0; i < 100; ++i) {
+      fs.copyFileSync(path.join(site, 'samples', sources[i % sources.length]),
+                      path.join(hundred, `PIC${String(i).padStart(3, '0')}.SCR`));
+    }
+    const times = [];
+    for (let i = 0; i < 3; ++i) {
+      const { page: p } = await openPage(session);
+      const start = Date.now();
+      await loadFiles(p, hundred);
+      await p.evaluate(() => window.scrview.thumbnailsDone());
+      times.push(Date.now() - start);
+      await p.close();
+    }
+    console.log(`thumbnails of 100 pictures: median ${median(times).toFixed(0)} ms ` +
+                `(of ${times.join(' ')}; the files' reading included)`);
+    fs.rmSync(hundred, { recursive: true, force: true });
   }
 
   // A headless key script: a minute of the slide show, then the chooser.

@@ -144,8 +144,12 @@ void ReplaceFile(const fs::path& file, std::string_view bytes, const ReplaceGuar
   // The file's lock goes on with a second descriptor until the rename, so
   // that the first one's close still reports what some file systems report
   // only then, before the file takes its name.
+#ifdef __EMSCRIPTEN__
+  const int held = -1;  // the browser runs no other program: no lock to hold
+#else
   const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (held < 0 && error_number == 0) error_number = errno;
+#endif
   if (::close(fd) != 0 && error_number == 0) error_number = errno;
   auto replace = [&] {
     if (::rename(temp.c_str(), target.c_str()) != 0) error_number = errno;

@@ -88,6 +88,11 @@ std::optional<TemporaryFile> CreateTemporaryFile(const fs::path& target) {
     // may have removed this one before its writer held it: then another.
     // Where the file system has no locks, the file is written all the same,
     // and no run can lock it to remove it.
+#ifdef __EMSCRIPTEN__
+    // The browser runs no other program, and its file systems tell a file's
+    // identity differently through a descriptor and through its name.
+    return file;
+#endif
     if (!Lock(file.fd, F_WRLCK, F_OFD_SETLKW)) return file;
     struct stat held {
     }, named{};

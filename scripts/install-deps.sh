@@ -52,10 +52,12 @@ if ! $run_only; then
   if [ "${SCRVIEW_WITH_FUZZ:-0}" = 1 ] || [ "${CI:-}" = true ]; then packages+=(clang libclang-rt-14-dev); fi
   # The browser build and its tests (scripts/web.sh): Debian's emscripten with
   # its WebAssembly optimiser, libdeflate's source package (apt-get source needs
-  # dpkg-dev), the header-only resampler, chromium for the tests, and node;
-  # npm only where no npm is there (Debian's conflicts with node's own).
+  # dpkg-dev), the header-only resampler, brotli for the site's compressed
+  # copies, chromium and firefox-esr for the tests, unzip that reads their
+  # archives back, and node; npm only where no npm is there (Debian's
+  # conflicts with node's own).
   if [ "${SCRVIEW_WITH_WEB:-0}" = 1 ]; then
-    packages+=(emscripten binaryen dpkg-dev libstb-dev chromium nodejs)
+    packages+=(emscripten binaryen dpkg-dev libstb-dev brotli chromium firefox-esr unzip nodejs)
     command -v npm >/dev/null || packages+=(npm)
   fi
 fi

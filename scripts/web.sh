@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # scrview in the browser.
-#   scripts/web.sh [build]      builds the page into build-web/site/
-#   scripts/web.sh serve [PORT] serves it on http://127.0.0.1:PORT/ (8000)
-#   scripts/web.sh test         builds it and runs the browser tests against
-#                               the desktop build in $BUILD_DIR (build/)
-# Everything comes from Debian (emscripten, binaryen, chromium, libdeflate's
-# source package) and from npm through web/tests/package-lock.json.
+#   scripts/web.sh [build]      builds the page into build-web/site/, every
+#                               file with its gzip and brotli copy
+#   scripts/web.sh serve [PORT] serves it on http://127.0.0.1:PORT/ (8000),
+#                               the copies to browsers that take them
+#   scripts/web.sh test         builds it and runs the browser tests (chromium
+#                               and firefox-esr) against the desktop build in
+#                               $BUILD_DIR (build/)
+# Everything comes from Debian (emscripten, binaryen, brotli, chromium,
+# firefox-esr, libdeflate's source package) and from npm through
+# web/tests/package-lock.json.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 web_dir=${WEB_BUILD_DIR:-$top/build-web}

@@ -34,6 +34,7 @@ function conversionResult(status) {
 // The palette PNG of an SCR file, as scrconv writes it.
 Module["pngOfScr"] = function (bytes) {
   const ptr = _malloc(Math.max(bytes.length, 1));
+  if (!ptr) throw new Error("too large: out of memory");
   try {
     HEAPU8.set(bytes, ptr);
     return conversionResult(Module["_scrview_png_of_scr"](ptr, bytes.length));
@@ -45,6 +46,7 @@ Module["pngOfScr"] = function (bytes) {
 // An SCR file of RGBA pixels, as scrconv makes it of an image.
 Module["scrOfRgba"] = function (rgba, width, height) {
   const ptr = _malloc(Math.max(rgba.length, 1));
+  if (!ptr) throw new Error("too large: out of memory");
   try {
     HEAPU8.set(rgba, ptr);
     return conversionResult(Module["_scrview_make_scr"](ptr, width, height));
@@ -57,4 +59,58 @@ Module["scrOfRgba"] = function (rgba, width, height) {
 Module["endRun"] = function () {
   Module["_scrview_end"]();
   if (Module["scrviewWake"]) Module["scrviewWake"]();
+};
+
+// The page's own entry points (frontend/browser/): their bytes, or their
+// failure's message thrown.
+function pageResult(status) {
+  const data = Module["_scrview_page_result_data"]();
+  const size = Module["_scrview_page_result_size"]();
+  if (status !== 0) throw new Error(UTF8ToString(data, size));
+  return HEAPU8.slice(data, data + size);
+}
+
+function withBytes(bytes, call) {
+  const ptr = _malloc(Math.max(bytes.length, 1));
+  if (!ptr) throw new Error("too large: out of memory");
+  try {
+    HEAPU8.set(bytes, ptr);
+    return call(ptr, bytes.length);
+  } finally {
+    _free(ptr);
+  }
+}
+
+// The 640 x 480 PNG of `scrconv --aspect`.
+Module["png43OfScr"] = function (bytes) {
+  return withBytes(bytes, (ptr, size) => pageResult(Module["_scrview_png_43_of_scr"](ptr, size)));
+};
+
+// A PNG of the picture at 4:3, its longest side `longestSide` pixels.
+Module["thumbnailOfScr"] = function (bytes, longestSide) {
+  return withBytes(bytes, (ptr, size) =>
+    pageResult(Module["_scrview_thumbnail_of_scr"](ptr, size, longestSide)));
+};
+
+// The DOS path of host file `hostPath` on drive C: at `cRoot`.
+Module["dosPath"] = function (hostPath, cRoot) {
+  const path = allocateUTF8(hostPath);
+  const root = allocateUTF8(cRoot);
+  try {
+    return new TextDecoder().decode(pageResult(Module["_scrview_dos_path"](path, root)));
+  } finally {
+    _free(path);
+    _free(root);
+  }
+};
+
+// The running program's screen as text: { rows: [80 characters], colours:
+// [foreground, background per cell, 255 where unreadable] }, or null in text
+// mode. `font`: the bytes of the viewer's font (empty: the built-in one).
+Module["screenText"] = function (font) {
+  const bytes = withBytes(font, (ptr, size) => pageResult(Module["_scrview_screen_text"](ptr, size)));
+  if (bytes.length === 0) return null;
+  const cells = 21 * 80;
+  const text = new TextDecoder().decode(bytes.subarray(cells * 2));
+  return { colours: bytes.subarray(0, cells * 2), rows: text.split("\n").slice(0, 21) };
 };

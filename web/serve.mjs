@@ -1,5 +1,8 @@
 // Serves the built site on 127.0.0.1 only: node web/serve.mjs DIR [PORT].
-// Also imported by the tests, which serve it on a free port for their run.
+// A file's brotli or gzip copy (FILE.br, FILE.gz, which the build writes)
+// goes to a browser that accepts it, as long as the copy is not older than
+// the file. Also imported by the tests, which serve it on a free port for
+// their run.
 import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -10,10 +13,36 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.jpg': 'image/jpeg',
+  '.scr': 'image/x-ega-scr',
 };
+
+// The encodings that the request accepts, best first, of those we have.
+function acceptedEncodings(request) {
+  const header = String(request.headers['accept-encoding'] || '');
+  const accepted = new Set(header.split(',').map((part) => {
+    const [name, ...parameters] = part.trim().split(';');
+    const refused = parameters.some((p) => /^\s*q=0(\.0*)?\s*$/.test(p));
+    return refused ? '' : name.trim().toLowerCase();
+  }));
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => accepted.has(name));
+}
+
+// The copy to send: [path, encoding or null].
+async function chooseCopy(file, request) {
+  const original = await fs.stat(file);
+  for (const [encoding, suffix] of acceptedEncodings(request)) {
+    try {
+      const copy = await fs.stat(file + suffix);
+      if (copy.mtimeMs >= original.mtimeMs) return [file + suffix, encoding];
+    } catch { /* no such copy */ }
+  }
+  return [file, null];
+}
 
 // Resolves to the listening server; port 0 picks a free one.
 export function serve(root, port = 0) {
@@ -27,12 +56,16 @@ export function serve(root, port = 0) {
     }
     if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
     try {
-      const body = await fs.readFile(file);
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      const [sent, encoding] = await chooseCopy(file, request);
+      const body = await fs.readFile(sent);
+      const headers = {
+        'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
-      response.end(body);
+        Vary: 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      response.writeHead(200, headers);
+      response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
     }
