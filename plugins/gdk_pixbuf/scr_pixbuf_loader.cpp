@@ -1,5 +1,6 @@
 #include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,9 +15,19 @@ namespace scr_pixbuf {
 namespace {
 
 constexpr size_t kFileBytes = ega::kFileBytes;
+// The longest file taken: the picture and a margin for what copying may have
+// added after it. gdk-pixbuf feeds a file until it ends, so a device that
+// never ends (a link to /dev/zero) is refused here, at a bounded cost.
+constexpr size_t kMostFileBytes = kFileBytes + 64 * 1024;
 
 void SetError(GError** error, GdkPixbufError code, const std::string& message) {
   g_set_error_literal(error, GDK_PIXBUF_ERROR, code, message.c_str());
+}
+
+void SetTooLongError(GError** error) {
+  SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
+           "The file goes on past " + std::to_string(kMostFileBytes) +
+               " bytes: it is no SCR picture, which has " + std::to_string(kFileBytes));
 }
 
 // The first palette byte above 63, as the error of a damaged file.
@@ -42,13 +53,15 @@ GdkPixbuf* ToPixbuf(const convert::RgbImage& image) {
 }
 
 // An incremental load: the bytes so far (the picture's first 112016; any
-// more after them are not part of the picture) and the loader's callbacks.
+// more after them are not part of the picture), how many came in all, and
+// the loader's callbacks.
 struct Load {
   GdkPixbufModuleSizeFunc size_func = nullptr;
   GdkPixbufModulePreparedFunc prepared_func = nullptr;
   GdkPixbufModuleUpdatedFunc updated_func = nullptr;
   gpointer user_data = nullptr;
   std::string bytes;
+  size_t file_bytes = 0;
   bool header_seen = false;
 };
 
@@ -69,6 +82,11 @@ gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFun
 
 gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
   Load& load = *static_cast<Load*>(context);
+  load.file_bytes += size;
+  if (load.file_bytes > kMostFileBytes) {
+    SetTooLongError(error);
+    return FALSE;
+  }
   try {
     const size_t take = std::min<size_t>(size, kFileBytes - load.bytes.size());
     load.bytes.append(reinterpret_cast<const char*>(buffer), take);
@@ -117,9 +135,15 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
              "Not enough memory to load the SCR picture");
     return nullptr;
   }
+  // What follows the picture is read only as far as the margin, as a load
+  // in pieces reads it, so that both take and refuse the same files.
+  char rest[4096];
   size_t got = 0;
-  while (got < kFileBytes) {
-    const size_t n = std::fread(bytes.data() + got, 1, kFileBytes - got, file);
+  while (got <= kMostFileBytes) {
+    const bool picture = got < kFileBytes;
+    const size_t n =
+        picture ? std::fread(bytes.data() + got, 1, kFileBytes - got, file)
+                : std::fread(rest, 1, std::min(sizeof rest, kMostFileBytes + 1 - got), file);
     if (n == 0) break;
     got += n;
   }
@@ -127,7 +151,11 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
     SetError(error, GDK_PIXBUF_ERROR_FAILED, "The SCR picture could not be read");
     return nullptr;
   }
-  bytes.resize(got);
+  if (got > kMostFileBytes) {
+    SetTooLongError(error);
+    return nullptr;
+  }
+  bytes.resize(std::min(got, kFileBytes));
   return PixbufFromBytes(bytes, error);
 }
 

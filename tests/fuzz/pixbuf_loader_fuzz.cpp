@@ -1,7 +1,8 @@
 // Any bytes through the gdk-pixbuf loader, fed in chunks whose sizes the
 // first bytes choose, and as a whole file: either a 640 x 480 pixbuf of a
-// picture of at least 112016 bytes with a sound palette, or an error with a
-// message; never both, never neither, and both paths agree.
+// picture of at least 112016 bytes (and at most 64 KB more) with a sound
+// palette, or an error with a message; never both, never neither, and both
+// paths agree.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ void Prepared(GdkPixbuf* pixbuf, GdkPixbufAnimation*, gpointer data) {
 void Updated(GdkPixbuf*, int, int, int, int, gpointer data) { ++static_cast<Seen*>(data)->updates; }
 
 bool Sound(const std::string& file) {
-  if (file.size() < 112016) return false;
+  if (file.size() < 112016 || file.size() > 112016 + 65536) return false;
   for (int i = 0; i < 16; ++i) {
     if (static_cast<uint8_t>(file[i]) > 63) return false;
   }

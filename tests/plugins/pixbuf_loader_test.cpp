@@ -4,6 +4,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,8 @@ using scrview_test::FreshTempDir;
 using scrview_test::RunCommand;
 
 const fs::path kSamples = fs::path(SCRVIEW_SOURCE_DIR) / "samples";
+const std::string kTooLong =
+    "The file goes on past 177552 bytes: it is no SCR picture, which has 112016";
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -158,21 +162,62 @@ TEST_F(PixbufLoaderTest, ChunksOfAnySizeGiveTheSamePixels) {
   }
 }
 
-TEST_F(PixbufLoaderTest, BytesAfterThePictureAreNotPartOfIt) {
+TEST_F(PixbufLoaderTest, BytesAfterThePictureAreNotPartOfItUpToAMargin) {
   const std::string bytes = Sample("PATTERN.SCR");
-  const fs::path longer = dir_ / "longer.scr";
-  WriteFile(longer, bytes + std::string(5000, '\x7F'));
   const std::vector<uint32_t> expected = AspectPixels(kSamples / "PATTERN.SCR", dir_);
-  for (const size_t chunk : {size_t{1}, size_t{7777}}) {
-    const Loaded loaded = LoadInChunks(bytes + std::string(5000, '\x7F'), chunk);
-    ASSERT_NE(loaded.pixbuf, nullptr) << "chunks of " << chunk << ": " << loaded.error;
-    EXPECT_TRUE(Pixels(loaded.pixbuf) == expected) << "chunks of " << chunk;
-    g_object_unref(loaded.pixbuf);
+  struct Row {
+    size_t after;  // bytes after the picture
+    bool taken;
+  };
+  for (const Row row : {Row{5000, true}, Row{65536, true}, Row{65537, false}}) {
+    SCOPED_TRACE(std::to_string(row.after) + " bytes after the picture");
+    const std::string file_bytes = bytes + std::string(row.after, '\x7F');
+    const fs::path longer = dir_ / "longer.scr";
+    WriteFile(longer, file_bytes);
+    // In gdk-pixbuf's own pieces of 64 KB, in small ones, and whole.
+    std::vector<Loaded> loads = {LoadInChunks(file_bytes, 65536), LoadInChunks(file_bytes, 7777),
+                                 LoadFile(longer)};
+    for (Loaded& loaded : loads) {
+      if (row.taken) {
+        ASSERT_NE(loaded.pixbuf, nullptr) << loaded.error;
+        EXPECT_TRUE(Pixels(loaded.pixbuf) == expected);
+      } else {
+        EXPECT_EQ(loaded.pixbuf, nullptr);
+        // A whole file's error comes after gdk-pixbuf's "Failed to load image".
+        EXPECT_NE(loaded.error.find(kTooLong), std::string::npos) << loaded.error;
+      }
+      if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
+    }
   }
-  const Loaded whole = LoadFile(longer);
-  ASSERT_NE(whole.pixbuf, nullptr) << whole.error;
-  EXPECT_TRUE(Pixels(whole.pixbuf) == expected);
-  g_object_unref(whole.pixbuf);
+}
+
+// Each way in runs in a child under a time limit: this program that loads
+// the file (main's --load), or a program of the system.
+TEST_F(PixbufLoaderTest, AnEndlessFileIsRefusedAtABoundedLength) {
+  const fs::path endless = dir_ / "endless.scr";
+  fs::create_symlink("/dev/zero", endless);
+  const fs::path thumbnail = dir_ / "endless.png";
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  struct Row {
+    std::string name;
+    fs::path program;
+    std::vector<std::string> args;
+  };
+  const std::vector<Row> rows = {
+      {"gdk_pixbuf_new_from_file", self, {"--load", endless.string()}},
+      {"gdk_pixbuf_new_from_file_at_scale", self, {"--load", endless.string(), "128", "96"}},
+      {"gdk-pixbuf-thumbnailer",
+       "/usr/bin/gdk-pixbuf-thumbnailer",
+       {"-s", "128", endless.string(), thumbnail.string()}},
+  };
+  for (const Row& row : rows) {
+    const auto run = RunCommand(row.program, row.args, {}, std::chrono::seconds(30));
+    EXPECT_FALSE(run.timed_out) << row.name << ": still loading after 30 s";
+    EXPECT_NE(run.status, 0) << row.name;
+    EXPECT_NE((run.out + run.err).find(kTooLong), std::string::npos)
+        << row.name << ": " << run.out << run.err;
+  }
+  EXPECT_FALSE(fs::exists(thumbnail));
 }
 
 TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
@@ -298,3 +343,26 @@ TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
 }
 
 }  // namespace
+
+// With --load FILE [WIDTH HEIGHT]: loads FILE with gdk_pixbuf_new_from_file
+// (at that size with gdk_pixbuf_new_from_file_at_scale) and says what came
+// of it, for the tests that run this program as a child.
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--load") {
+    GError* error = nullptr;
+    GdkPixbuf* pixbuf = argc == 5
+                            ? gdk_pixbuf_new_from_file_at_scale(argv[2], std::atoi(argv[3]),
+                                                                std::atoi(argv[4]), TRUE, &error)
+                            : gdk_pixbuf_new_from_file(argv[2], &error);
+    if (pixbuf == nullptr) {
+      std::printf("error: %s\n", error != nullptr ? error->message : "none given");
+      g_clear_error(&error);
+      return 1;
+    }
+    std::printf("loaded %d x %d\n", gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
+    g_object_unref(pixbuf);
+    return 0;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
