@@ -30,6 +30,13 @@ void SetTooLongError(GError** error) {
                " bytes: it is no SCR picture, which has " + std::to_string(kFileBytes));
 }
 
+// scrconv's warning for a short file, after the plugins' own words for it.
+std::string ShortFileWarning(const convert::ScrPicture& picture) {
+  return "The SCR picture is cut short: the file has " + std::to_string(picture.file_bytes) +
+         " of " + std::to_string(kFileBytes) + " bytes; the rest is shown as the viewer shows it" +
+         (picture.header_complete ? "" : ", in the default palette");
+}
+
 // The first palette byte above 63, as the error of a damaged file.
 bool CheckPalette(std::string_view header, GError** error) {
   const auto fault = ega::PaletteFault(header);
@@ -63,6 +70,9 @@ struct Load {
   std::string bytes;
   size_t file_bytes = 0;
   bool header_seen = false;
+  // The size is all that was wanted (gdk_pixbuf_get_file_info asks for a
+  // pixbuf of 0 x 0 and closes the load): no picture, no message.
+  bool size_only = false;
 };
 
 gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
@@ -104,6 +114,7 @@ gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GErro
     if (load.size_func != nullptr) {
       int width = ega::kScreenWidth, height = ega::kScreenWidth * 3 / 4;
       load.size_func(&width, &height, load.user_data);
+      load.size_only = width == 0 || height == 0;
     }
   }
   return TRUE;
@@ -111,6 +122,10 @@ gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GErro
 
 gboolean StopLoad(gpointer context, GError** error) {
   Load* load = static_cast<Load*>(context);
+  if (load->size_only) {
+    delete load;
+    return TRUE;
+  }
   GdkPixbuf* pixbuf = PixbufFromBytes(load->bytes, error);
   const GdkPixbufModulePreparedFunc prepared_func = load->prepared_func;
   const GdkPixbufModuleUpdatedFunc updated_func = load->updated_func;
@@ -162,19 +177,21 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
 }  // namespace
 
 GdkPixbuf* PixbufFromBytes(std::string_view bytes, GError** error) {
-  if (bytes.size() < kFileBytes) {
-    SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
-             "The SCR picture is cut short: the file has " + std::to_string(bytes.size()) +
-                 " of its " + std::to_string(kFileBytes) + " bytes");
+  if (bytes.size() >= ega::kHeaderBytes &&
+      !CheckPalette(bytes.substr(0, ega::kHeaderBytes), error)) {
     return nullptr;
   }
-  if (!CheckPalette(bytes.substr(0, ega::kHeaderBytes), error)) return nullptr;
   try {
     const convert::ScrPicture picture = convert::DecodeScr(bytes.substr(0, kFileBytes));
     GdkPixbuf* pixbuf = ToPixbuf(convert::FourThirds(picture.image, 1));
     if (pixbuf == nullptr) {
       SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
                "Not enough memory to load the SCR picture");
+      return nullptr;
+    }
+    gdk_pixbuf_set_option(pixbuf, kCompleteOption, picture.complete ? "true" : "false");
+    if (!picture.complete) {
+      g_log(kLogDomain, G_LOG_LEVEL_MESSAGE, "%s", ShortFileWarning(picture).c_str());
     }
     return pixbuf;
   } catch (const std::bad_alloc&) {

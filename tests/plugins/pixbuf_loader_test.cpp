@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/file_io.h"
@@ -144,6 +146,7 @@ TEST_F(PixbufLoaderTest, AWholeFileGivesTheFourThirdsScreenOfScrconv) {
     EXPECT_FALSE(gdk_pixbuf_get_has_alpha(loaded.pixbuf));
     EXPECT_TRUE(Pixels(loaded.pixbuf) == AspectPixels(kSamples / name, dir_))
         << name << ": the pixels differ from scrconv --aspect";
+    EXPECT_STREQ(gdk_pixbuf_get_option(loaded.pixbuf, "scr-complete"), "true");
     g_object_unref(loaded.pixbuf);
   }
 }
@@ -220,7 +223,79 @@ TEST_F(PixbufLoaderTest, AnEndlessFileIsRefusedAtABoundedLength) {
   EXPECT_FALSE(fs::exists(thumbnail));
 }
 
-TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
+// The messages of the loader's log domain while it lives.
+class LoaderMessages {
+ public:
+  LoaderMessages()
+      : handler_(g_log_set_handler("scrview", G_LOG_LEVEL_MASK, &LoaderMessages::Keep, this)) {}
+  ~LoaderMessages() { g_log_remove_handler("scrview", handler_); }
+  std::vector<std::string> Take() { return std::exchange(messages_, {}); }
+
+ private:
+  static void Keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+    static_cast<LoaderMessages*>(self)->messages_.emplace_back(message);
+  }
+  guint handler_;
+  std::vector<std::string> messages_;
+};
+
+// The text of scrconv's warning for a short file, after "warning: ".
+std::string ScrconvWarning(const fs::path& scr, const fs::path& dir) {
+  const auto run =
+      RunCommand(scrview_test::ScrconvBinary(), {scr.string(), (dir / "warned.png").string()});
+  const std::string said = scr.string() + ": warning: ";
+  const size_t at = run.err.find(said);
+  if (at == std::string::npos) return "scrconv gave no warning: " + run.err;
+  return run.err.substr(at + said.size(), run.err.find('\n', at) - at - said.size());
+}
+
+TEST_F(PixbufLoaderTest, AShortFileShowsItsBlanksAsScrconvDoesAndSaysItIsShort) {
+  const fs::path fixtures = fs::path(SCRVIEW_SOURCE_DIR) / "tests" / "convert" / "fixtures";
+  const std::string good = Sample("TESTCARD.SCR");
+  struct Row {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Row> rows = {
+      {"planes cut short", convert::ReadWholeFile(fixtures / "short.scr")},
+      {"palette cut short", convert::ReadWholeFile(fixtures / "header_only_part.scr")},
+      {"palette only", good.substr(0, 16)},
+      {"one byte short", good.substr(0, 112015)},
+      {"empty", ""},
+  };
+  LoaderMessages messages;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path file = dir_ / "short.scr";
+    WriteFile(file, row.bytes);
+    const std::vector<uint32_t> expected = AspectPixels(file, dir_);
+    const std::string warning = "The SCR picture is cut short: " + ScrconvWarning(file, dir_);
+    std::vector<std::function<Loaded()>> loads = {
+        [&] { return LoadInChunks(row.bytes, 1); }, [&] { return LoadInChunks(row.bytes, 4096); },
+        [&] { return LoadInChunks(row.bytes, 200000); }, [&] { return LoadFile(file); }};
+    // An empty file tells gdk-pixbuf no format: it says so itself.
+    if (row.bytes.empty()) loads.pop_back();
+    for (const auto& load : loads) {
+      const Loaded loaded = load();
+      ASSERT_NE(loaded.pixbuf, nullptr) << loaded.error;
+      EXPECT_TRUE(Pixels(loaded.pixbuf) == expected) << "the pixels differ from scrconv --aspect";
+      EXPECT_STREQ(gdk_pixbuf_get_option(loaded.pixbuf, "scr-complete"), "false");
+      g_object_unref(loaded.pixbuf);
+      EXPECT_EQ(messages.Take(), std::vector<std::string>{warning});
+    }
+    if (row.bytes.empty()) continue;
+    // At a viewer's size, as the thumbnailers load it.
+    GError* error = nullptr;
+    GdkPixbuf* scaled = gdk_pixbuf_new_from_file_at_size(file.c_str(), 128, 96, &error);
+    ASSERT_NE(scaled, nullptr) << error->message;
+    EXPECT_EQ(gdk_pixbuf_get_width(scaled), 128);
+    EXPECT_STREQ(gdk_pixbuf_get_option(scaled, "scr-complete"), "false");
+    g_object_unref(scaled);
+    EXPECT_EQ(messages.Take(), std::vector<std::string>{warning});
+  }
+}
+
+TEST_F(PixbufLoaderTest, DamagedFilesAreErrorsThatSayWhy) {
   const std::string good = Sample("TESTCARD.SCR");
   std::string bad_palette = good;
   bad_palette[3] = static_cast<char>(200);
@@ -232,11 +307,6 @@ TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
     std::string message;
   };
   const std::vector<Row> rows = {
-      {"empty", "", "The SCR picture is cut short: the file has 0 of its 112016 bytes"},
-      {"palette only", good.substr(0, 16),
-       "The SCR picture is cut short: the file has 16 of its 112016 bytes"},
-      {"one byte short", good.substr(0, 112015),
-       "The SCR picture is cut short: the file has 112015 of its 112016 bytes"},
       {"palette byte 3", bad_palette,
        "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
       {"palette byte 15", bad_last,
@@ -257,10 +327,7 @@ TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_size(file.c_str(), 128, 96, &error);
     EXPECT_EQ(pixbuf, nullptr) << row.name << ", as a file";
     ASSERT_NE(error, nullptr) << row.name;
-    if (!row.bytes.empty()) {
-      // An empty file tells no format: gdk-pixbuf says so itself.
-      EXPECT_EQ(error->message, row.message) << row.name << ", as a file";
-    }
+    EXPECT_EQ(error->message, row.message) << row.name << ", as a file";
     g_error_free(error);
     if (pixbuf != nullptr) g_object_unref(pixbuf);
   }
@@ -303,7 +370,9 @@ TEST_F(PixbufLoaderTest, ViewersAskForASizeAndGetThePictureAtIt) {
 }
 
 TEST_F(PixbufLoaderTest, FileInfoTellsTheFormatAndTheShownSize) {
-  // What a file manager's properties show.
+  // What a file manager's properties show, from the file's first bytes
+  // alone, which are no short picture to speak of.
+  LoaderMessages messages;
   int width = 0, height = 0;
   GdkPixbufFormat* format =
       gdk_pixbuf_get_file_info((kSamples / "SHADES.SCR").c_str(), &width, &height);
@@ -313,6 +382,7 @@ TEST_F(PixbufLoaderTest, FileInfoTellsTheFormatAndTheShownSize) {
   g_free(name);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
+  EXPECT_EQ(messages.Take(), std::vector<std::string>{});
 }
 
 TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
@@ -332,12 +402,21 @@ TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
     EXPECT_EQ(frame->width, row.width) << "size " << row.size;
     EXPECT_EQ(frame->height, row.height) << "size " << row.size;
   }
-  // A damaged picture gives no thumbnail.
-  std::string damaged = Sample("TESTCARD.SCR").substr(0, 5000);
+  // A short picture gets its thumbnail and a message; a damaged one gets none.
+  WriteFile(input, Sample("TESTCARD.SCR").substr(0, 5000));
+  const fs::path short_out = dir_ / "short.png";
+  auto run = RunCommand("/usr/bin/gdk-pixbuf-thumbnailer",
+                        {"-s", "128", input.string(), short_out.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(scrview_test::ReadPng(short_out));
+  EXPECT_NE(run.err.find("The SCR picture is cut short: the file has 5000 of 112016 bytes"),
+            std::string::npos)
+      << run.err;
+  std::string damaged = Sample("TESTCARD.SCR");
+  damaged[3] = static_cast<char>(200);
   WriteFile(input, damaged);
   const fs::path out = dir_ / "damaged.png";
-  const auto run =
-      RunCommand("/usr/bin/gdk-pixbuf-thumbnailer", {"-s", "128", input.string(), out.string()});
+  run = RunCommand("/usr/bin/gdk-pixbuf-thumbnailer", {"-s", "128", input.string(), out.string()});
   EXPECT_NE(run.status, 0);
   EXPECT_FALSE(fs::exists(out));
 }
