@@ -23,6 +23,27 @@ Q_LOGGING_CATEGORY(scrLog, "scrview.scr")
 
 constexpr qint64 kFileBytes = ega::kFileBytes;
 constexpr int kHeaderBytes = ega::kHeaderBytes;
+// How long a stream may pause before it counts as ended.
+constexpr int kLongestPauseMs = 30000;
+
+// The picture's bytes, read until it is whole or the device ends: a pipe,
+// a process or a socket gives at each read only what has come so far.
+QByteArray ReadPictureBytes(QIODevice& device) {
+  QByteArray bytes;
+  bool waited = false;
+  while (bytes.size() < kFileBytes) {
+    const QByteArray piece = device.read(kFileBytes - bytes.size());
+    if (!piece.isEmpty()) {
+      bytes += piece;
+      waited = false;
+      continue;
+    }
+    // Nothing even after a wait that said more had come: the end too.
+    if (waited || !device.isSequential() || !device.waitForReadyRead(kLongestPauseMs)) break;
+    waited = true;
+  }
+  return bytes;
+}
 
 QImage IndexedImage(const convert::ScrPicture& picture) {
   QImage image(ega::kScreenWidth, ega::kScreenHeight, QImage::Format_Indexed8);
@@ -102,7 +123,7 @@ bool ScrImageHandler::canRead() const {
 }
 
 bool ScrImageHandler::read(QImage* image) {
-  const QByteArray bytes = device()->read(kFileBytes);
+  const QByteArray bytes = ReadPictureBytes(*device());
   if (bytes.size() < kFileBytes) {
     qCWarning(scrLog, "The SCR picture is cut short: the file has %lld of its %lld bytes",
               static_cast<long long>(bytes.size()), static_cast<long long>(kFileBytes));

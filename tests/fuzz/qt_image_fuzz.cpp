@@ -1,6 +1,7 @@
 // Any bytes through the Qt plugin's handler: canRead() never claims what
 // reading refuses for its size, reading gives a 640 x 350 indexed picture
-// or fails, and a picture that was read writes back to its own bytes.
+// or fails, the same from a buffer and from a stream in pieces, and a
+// picture that was read writes back to its own bytes.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "plugins/qt/scr_image_handler.h"
+#include "tests/plugins/piece_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
@@ -20,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QImage image;
   const bool read = reader.read(&image);
   if (claimed && !read) std::abort();  // canRead() saw a whole picture and a sound palette
+  // The same bytes from a stream, in pieces of a size that they choose, read the same.
+  scrview_test::PieceDevice stream(bytes, 1 + static_cast<qint64>(size % 4093));
+  ScrImageHandler stream_reader;
+  stream_reader.setDevice(&stream);
+  QImage streamed;
+  if (stream_reader.read(&streamed) != read || streamed != image) std::abort();
   if (!read) return 0;
   if (image.size() != QSize(640, 350) || image.format() != QImage::Format_Indexed8 ||
       image.colorCount() != 16) {

@@ -2,25 +2,31 @@
 // QT_PLUGIN_PATH by QImageReader and QImageWriter, compared with what
 // scrconv makes of the same files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/file_io.h"
 #include "tests/e2e/run_scrview.h"
+#include "tests/plugins/piece_device.h"
 #include "tests/plugins/plugin_environment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using scrview_test::FreshTempDir;
+using scrview_test::PieceDevice;
 using scrview_test::RunCommand;
 
 const fs::path kSamples = fs::path(SCRVIEW_SOURCE_DIR) / "samples";
@@ -162,6 +168,72 @@ QImage EgaColours() {
       image.setPixel(x, y, 0xFF000000u | colours[(x / 32 + y / 25) % 4]);
   }
   return image;
+}
+
+// A way to read the picture from a stream, and its name.
+struct StreamRow {
+  std::string name;
+  std::function<QImage(QString& error)> read;
+};
+
+QImage ReadFrom(QIODevice& device, QString& error) {
+  QImageReader reader(&device, "scr");
+  const QImage image = reader.read();
+  error = reader.errorString();
+  return image;
+}
+
+// The rows that read `file` (of `bytes`) as a stream: in pieces, from a
+// program's output, and from a named pipe whose writer pauses.
+std::vector<StreamRow> StreamRows(const fs::path& file, const std::string& bytes,
+                                  const fs::path& dir) {
+  const QString path = QString::fromStdString(file.string());
+  const QString pausing = "head -c 70000 \"$0\"; sleep 0.3; tail -c +70001 \"$0\"";
+  std::vector<StreamRow> rows;
+  for (const qint64 piece : {1, 1000, 65536}) {
+    rows.push_back({"pieces of " + std::to_string(piece), [=](QString& error) {
+                      PieceDevice device(Bytes(bytes), piece);
+                      return ReadFrom(device, error);
+                    }});
+  }
+  const auto program = [path](const QString& command) {
+    return [=](QString& error) {
+      QProcess process;
+      process.start("sh", {"-c", command, path});
+      process.waitForStarted();
+      const QImage image = ReadFrom(process, error);
+      process.waitForFinished();
+      return image;
+    };
+  };
+  rows.push_back({"cat's output", program("cat \"$0\"")});
+  rows.push_back({"output that pauses", program(pausing)});
+  rows.push_back({"a named pipe opened by its name", [=](QString& error) {
+                    const fs::path fifo = dir / "pipe.scr";
+                    fs::remove(fifo);
+                    if (mkfifo(fifo.c_str(), 0600) != 0) return QImage();
+                    QProcess writer;
+                    writer.start("sh", {"-c", "(" + pausing + ") > \"$1\"", path,
+                                        QString::fromStdString(fifo.string())});
+                    QImageReader reader(QString::fromStdString(fifo.string()));
+                    const QImage image = reader.read();
+                    error = reader.errorString();
+                    writer.waitForFinished();
+                    return image;
+                  }});
+  return rows;
+}
+
+TEST_F(QtPluginTest, AStreamGivesThePictureWhateverPiecesItComesIn) {
+  const std::string bytes = Sample("TESTCARD.SCR");
+  const QImage expected = ReadImage(bytes);
+  ASSERT_FALSE(expected.isNull());
+  for (const StreamRow& row : StreamRows(kSamples / "TESTCARD.SCR", bytes, dir_)) {
+    QString error;
+    const QImage image = row.read(error);
+    EXPECT_FALSE(image.isNull()) << row.name << ": " << error.toStdString();
+    EXPECT_TRUE(image.isNull() || image == expected) << row.name << ": not the file's picture";
+  }
 }
 
 TEST_F(QtPluginTest, AnyOtherImageIsWrittenAsScrconvConvertsIt) {
