@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QString>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
@@ -56,6 +57,26 @@ QImage IndexedImage(const convert::ScrPicture& picture) {
                 ega::kScreenWidth);
   }
   return image;
+}
+
+// Palette bytes that are EGA colours (below 64), one of them at least a
+// dark one (below 8), as the MIME type's magic says.
+bool SoundPalette(const QByteArray& header) {
+  if (ega::PaletteFault(std::string_view(header.constData(), kHeaderBytes))) return false;
+  return std::any_of(header.begin(), header.end(),
+                     [](char byte) { return static_cast<uint8_t>(byte) < 8; });
+}
+
+// scrconv's warning for a file of `file_bytes` that is short, after the
+// plugins' own words for it; empty for a whole picture.
+QString ShortFileWarning(qint64 file_bytes) {
+  if (file_bytes >= kFileBytes) return {};
+  return QString(
+             "The SCR picture is cut short: the file has %1 of %2 bytes; the rest is shown "
+             "as the viewer shows it%3")
+      .arg(file_bytes)
+      .arg(kFileBytes)
+      .arg(file_bytes < kHeaderBytes ? ", in the default palette" : "");
 }
 
 // The picture resampled in linear light to `size`: the 4:3 screen at 640 x 480.
@@ -111,27 +132,37 @@ bool ScrImageHandler::canRead(QIODevice* device) {
   const QByteArray header = device->peek(kHeaderBytes);
   if (header.size() < kHeaderBytes) return false;
   if (!device->isSequential() && device->size() - device->pos() < kFileBytes) return false;
-  if (ega::PaletteFault(std::string_view(header.constData(), kHeaderBytes))) return false;
-  return std::any_of(header.begin(), header.end(),
-                     [](char byte) { return static_cast<uint8_t>(byte) < 8; });
+  return SoundPalette(header);
 }
 
 bool ScrImageHandler::canRead() const {
-  if (!canRead(device())) return false;
+  if (device() == nullptr) return false;
+  if (claim_ == Claim::kByContent) {
+    if (!canRead(device())) return false;
+  } else {
+    // A header that is not whole is a short picture in the default palette,
+    // or one whose bytes have not come yet.
+    const QByteArray header = device()->peek(kHeaderBytes);
+    if (header.size() == kHeaderBytes && !SoundPalette(header)) return false;
+  }
   setFormat("scr");
   return true;
 }
 
+QString ScrImageHandler::ShortWarning() const {
+  if (read_) return short_warning_;
+  if (device() == nullptr || device()->isSequential()) return {};
+  return ShortFileWarning(device()->size() - device()->pos());
+}
+
 bool ScrImageHandler::read(QImage* image) {
   const QByteArray bytes = ReadPictureBytes(*device());
-  if (bytes.size() < kFileBytes) {
-    qCWarning(scrLog, "The SCR picture is cut short: the file has %lld of its %lld bytes",
-              static_cast<long long>(bytes.size()), static_cast<long long>(kFileBytes));
-    return false;
-  }
   try {
     const convert::ScrPicture picture =
         convert::DecodeScr(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    read_ = true;
+    short_warning_ = ShortFileWarning(bytes.size());
+    if (!short_warning_.isEmpty()) qCWarning(scrLog).noquote() << short_warning_;
     const QSize full(ega::kScreenWidth, ega::kScreenHeight);
     const bool scaled = scaled_size_.isValid() && scaled_size_ != full;
     // The largest scaled size given is the largest image that the converter takes.
@@ -176,6 +207,10 @@ bool ScrImageHandler::write(const QImage& image) {
 QVariant ScrImageHandler::option(ImageOption option) const {
   const QSize full(ega::kScreenWidth, ega::kScreenHeight);
   switch (option) {
+    case Description: {
+      const QString warning = ShortWarning();
+      return warning.isEmpty() ? QVariant() : QVariant("Warning: " + warning);
+    }
     case Size:
       return full;
     case ScaledSize:
@@ -193,5 +228,7 @@ void ScrImageHandler::setOption(ImageOption option, const QVariant& value) {
 }
 
 bool ScrImageHandler::supportsOption(ImageOption option) const {
+  // Only what can be said: QImageReader keeps the first text it is given.
+  if (option == Description) return !ShortWarning().isEmpty();
   return option == Size || option == ScaledSize || option == ImageFormat;
 }

@@ -61,6 +61,44 @@ std::string WriteImage(const QImage& image) {
   return FromBytes(data);
 }
 
+// The messages of the plugin's category, scrview.scr, while it lives.
+class PluginLog {
+ public:
+  PluginLog() : previous_(qInstallMessageHandler(&PluginLog::Keep)) { current_ = this; }
+  ~PluginLog() {
+    qInstallMessageHandler(previous_);
+    current_ = nullptr;
+  }
+  std::vector<std::string> Take() { return std::exchange(messages_, {}); }
+
+ private:
+  static void Keep(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (current_ != nullptr && context.category == std::string("scrview.scr")) {
+      current_->messages_.push_back(message.toStdString());
+    }
+  }
+  static inline PluginLog* current_ = nullptr;
+  QtMessageHandler previous_;
+  std::vector<std::string> messages_;
+};
+
+// Expects `image` to be scrconv's PNG `png`: its palette in attribute order
+// and an index, the attribute, for each pixel.
+void ExpectScrconvsPicture(const QImage& image, const scrview_test::PalettePng& png) {
+  ASSERT_EQ(image.width(), 640);
+  ASSERT_EQ(image.height(), 350);
+  ASSERT_EQ(image.format(), QImage::Format_Indexed8);
+  ASSERT_EQ(image.colorCount(), 16);
+  for (int a = 0; a < 16; ++a) {
+    EXPECT_EQ(image.color(a), 0xFF000000u | png.palette[a]) << "attribute " << a;
+  }
+  size_t differ = 0;
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) differ += image.pixelIndex(x, y) != png.pixels[y * 640 + x];
+  }
+  EXPECT_EQ(differ, 0u) << "pixels differ from scrconv's PNG";
+}
+
 class QtPluginTest : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = FreshTempDir("qt_plugin"); }
@@ -93,18 +131,9 @@ TEST_F(QtPluginTest, ReadingGivesThePixelsAndPaletteOfScrconvsPng) {
     const auto png =
         scrview_test::ReadPalettePng(Scrconv({(kSamples / name).string()}, dir_ / "exact.png"));
     ASSERT_TRUE(png);
-    ASSERT_EQ(image.width(), 640);
-    ASSERT_EQ(image.height(), 350);
-    ASSERT_EQ(image.format(), QImage::Format_Indexed8);
-    ASSERT_EQ(image.colorCount(), 16);
-    for (int a = 0; a < 16; ++a) {
-      EXPECT_EQ(image.color(a), 0xFF000000u | png->palette[a]) << "attribute " << a;
-    }
-    size_t differ = 0;
-    for (int y = 0; y < 350; ++y) {
-      for (int x = 0; x < 640; ++x) differ += image.pixelIndex(x, y) != png->pixels[y * 640 + x];
-    }
-    EXPECT_EQ(differ, 0u) << "pixels differ from scrconv's PNG";
+    ExpectScrconvsPicture(image, *png);
+    // A whole picture has nothing to say.
+    EXPECT_TRUE(reader.textKeys().isEmpty());
   }
 }
 
@@ -277,25 +306,27 @@ TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
   struct Row {
     std::string name;
     std::string bytes;
-    bool scr;
+    bool named;       // read as format "scr": a short picture is shown
+    bool by_content;  // known by the data alone
   };
   const std::vector<Row> rows = {
-      {"an SCR picture", Sample("TESTCARD.SCR"), true},
-      {"a black picture", std::string(112016, '\0'), true},
-      {"a PNG file", convert::ReadWholeFile(png), false},
-      {"text", text, false},
-      {"a short picture", Sample("TESTCARD.SCR").substr(0, 60000), false},
-      {"palette without a dark colour", bright_palette, false},
-      {"empty", "", false},
+      {"an SCR picture", Sample("TESTCARD.SCR"), true, true},
+      {"a black picture", std::string(112016, '\0'), true, true},
+      {"a PNG file", convert::ReadWholeFile(png), false, false},
+      {"text", text, false, false},
+      {"a short picture", Sample("TESTCARD.SCR").substr(0, 60000), true, false},
+      {"a short palette", Sample("TESTCARD.SCR").substr(0, 10), true, false},
+      {"palette without a dark colour", bright_palette, false, false},
+      {"empty", "", true, false},
   };
   for (const Row& row : rows) {
     QByteArray data = Bytes(row.bytes);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader named(&buffer, "scr");
-    EXPECT_EQ(named.canRead(), row.scr) << row.name;
+    EXPECT_EQ(named.canRead(), row.named) << row.name;
     buffer.seek(0);
-    EXPECT_EQ(QImageReader::imageFormat(&buffer) == "scr", row.scr) << row.name;
+    EXPECT_EQ(QImageReader::imageFormat(&buffer) == "scr", row.by_content) << row.name;
   }
   // A PNG file stays a PNG file.
   QImageReader reader(QString::fromStdString(png.string()));
@@ -306,11 +337,10 @@ TEST_F(QtPluginTest, DamagedFilesFailCleanly) {
   std::string bad_palette = Sample("TESTCARD.SCR");
   bad_palette[7] = static_cast<char>(255);
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {"empty", ""},
-      {"palette only", Sample("TESTCARD.SCR").substr(0, 16)},
-      {"one byte short", Sample("TESTCARD.SCR").substr(0, 112015)},
       {"palette byte 7 is 255", bad_palette},
+      {"damaged and short", bad_palette.substr(0, 20)},
   };
+  PluginLog log;
   for (const auto& [name, bytes] : rows) {
     QByteArray data = Bytes(bytes);
     QBuffer buffer(&data);
@@ -318,6 +348,56 @@ TEST_F(QtPluginTest, DamagedFilesFailCleanly) {
     QImageReader reader(&buffer, "scr");
     EXPECT_TRUE(reader.read().isNull()) << name;
     EXPECT_NE(reader.error(), QImageReader::UnknownError) << name;
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"The SCR picture is damaged: palette byte 7 is "
+                                                   "255 (at most 63)"})
+        << name;
+  }
+}
+
+// The text of scrconv's warning for a short file, after "warning: ".
+std::string ScrconvWarning(const fs::path& scr, const fs::path& dir) {
+  const auto run =
+      RunCommand(scrview_test::ScrconvBinary(), {scr.string(), (dir / "w.png").string()});
+  const std::string said = scr.string() + ": warning: ";
+  const size_t at = run.err.find(said);
+  if (at == std::string::npos) return "scrconv gave no warning: " + run.err;
+  return run.err.substr(at + said.size(), run.err.find('\n', at) - at - said.size());
+}
+
+TEST_F(QtPluginTest, AShortFileShowsItsBlanksAsScrconvDoesAndSaysItIsShort) {
+  const fs::path fixtures = fs::path(SCRVIEW_SOURCE_DIR) / "tests" / "convert" / "fixtures";
+  const std::string card = Sample("TESTCARD.SCR");
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"planes cut short", convert::ReadWholeFile(fixtures / "short.scr")},
+      {"palette cut short", convert::ReadWholeFile(fixtures / "header_only_part.scr")},
+      {"palette only", card.substr(0, 16)},
+      {"one byte short", card.substr(0, 112015)},
+      {"empty", ""},
+  };
+  PluginLog log;
+  for (const auto& [name, bytes] : rows) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir_ / "short.scr";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const auto png = scrview_test::ReadPalettePng(Scrconv({file.string()}, dir_ / "short.png"));
+    ASSERT_TRUE(png);
+    const std::string warning = "The SCR picture is cut short: " + ScrconvWarning(file, dir_);
+    // By its name, as a program opens it: the file's size tells before the
+    // picture is read.
+    QImageReader reader(QString::fromStdString(file.string()));
+    EXPECT_TRUE(reader.canRead());
+    EXPECT_EQ(reader.text("Warning").toStdString(), warning);
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    ExpectScrconvsPicture(image, *png);
+    EXPECT_EQ(reader.text("Warning").toStdString(), warning);
+    EXPECT_EQ(log.Take(), std::vector<std::string>{warning});
+    // From a stream, which tells only once it has ended.
+    PieceDevice stream(Bytes(bytes), 1000);
+    QImageReader streamed(&stream, "scr");
+    EXPECT_TRUE(streamed.read() == image);
+    EXPECT_EQ(streamed.text("Warning").toStdString(), warning);
+    EXPECT_EQ(log.Take(), std::vector<std::string>{warning});
   }
 }
 
