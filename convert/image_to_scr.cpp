@@ -71,14 +71,25 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
       (TakeIndexed(image, out) || TakeEgaColours(image, out))) {
     return out;
   }
-  // A large picture is first averaged in blocks down to 1.5 times the size
-  // it gets at least, so the filter still shrinks it by that much.
   const ScreenArea area = image.file_width > 0 ? FitArea(image.file_width, image.file_height)
                                                : FitArea(image.width, image.height);
-  const int kx = std::max(1, image.width * 2 / (area.width * 3));
-  const int ky = std::max(1, image.height * 2 / (area.height * 3));
-  const FittedPicture fitted =
-      FitToScreen(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), area);
+  const ShrinkBlock block = ShrinkBlockFor(image.width, image.height, area);
+  return ConvertShrunkToScr(
+      ShrinkToLinear(image.rgb, image.width, image.height, block.width, block.height), area,
+      options);
+}
+
+// A large picture is first averaged in blocks down to 1.5 times the size it
+// gets at least, so the filter still shrinks it by that much.
+ShrinkBlock ShrinkBlockFor(int width, int height, const ScreenArea& area) {
+  return {static_cast<int>(std::max<int64_t>(1, int64_t{width} * 2 / (int64_t{area.width} * 3))),
+          static_cast<int>(std::max<int64_t>(1, int64_t{height} * 2 / (int64_t{area.height} * 3)))};
+}
+
+ScrConversion ConvertShrunkToScr(const LinearImage& shrunk, const ScreenArea& area,
+                                 const ImageOptions& options) {
+  ScrConversion out;
+  const FittedPicture fitted = FitToScreen(shrunk, area);
   out.colours =
       options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted) : ega::kDefaultPalette;
   out.pixels = DitherToPalette(fitted, out.colours, options.dither);

@@ -7,14 +7,18 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "convert/image_limits.h"
 #include "convert/image_to_scr.h"
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
+#include "convert/screen_fit.h"
 #include "ega/palette_check.h"
 #include "ega/scr_layout.h"
 
@@ -91,18 +95,27 @@ QImage ScaledImage(const convert::ScrPicture& picture, QSize size) {
   return image;
 }
 
-// The image as the converter takes it: 0xRRGGBB over black, and an indexed
-// image's own palette order and indices, which an exact SCR picture keeps.
+// 0xRRGGBB over black of each pixel of `image`, row after row.
+std::vector<uint32_t> RgbOverBlack(const QImage& image) {
+  const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (premultiplied.isNull()) throw std::bad_alloc();
+  std::vector<uint32_t> rgb;
+  rgb.reserve(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+  for (int y = 0; y < premultiplied.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+    for (int x = 0; x < premultiplied.width(); ++x) rgb.push_back(line[x] & 0xFFFFFFu);
+  }
+  return rgb;
+}
+
+// An image of the screen's size as the converter takes it: 0xRRGGBB over
+// black, and an indexed image's own palette order and indices, which an
+// exact SCR picture keeps.
 convert::DecodedImage ToDecoded(const QImage& source) {
   convert::DecodedImage decoded;
   decoded.width = decoded.file_width = source.width();
   decoded.height = decoded.file_height = source.height();
-  const QImage premultiplied = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  decoded.rgb.reserve(static_cast<size_t>(source.width()) * source.height());
-  for (int y = 0; y < premultiplied.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-    for (int x = 0; x < premultiplied.width(); ++x) decoded.rgb.push_back(line[x] & 0xFFFFFFu);
-  }
+  decoded.rgb = RgbOverBlack(source);
   QImage indexed = source;
   if (indexed.format() == QImage::Format_Mono || indexed.format() == QImage::Format_MonoLSB) {
     indexed = indexed.convertToFormat(QImage::Format_Indexed8);
@@ -123,6 +136,39 @@ convert::DecodedImage ToDecoded(const QImage& source) {
   }
   decoded.indices = std::move(indices);
   return decoded;
+}
+
+// The most pixels of one piece of an image that is averaged piece by piece.
+constexpr int64_t kPiecePixels = int64_t{1} << 22;
+
+// Any image but one of the screen's size, as the converter fits it: averaged
+// in its blocks piece by piece, each piece a band of whole blocks, so that
+// an image of any size costs no more than a piece, and in the order of the
+// converter's sums, so that the result is the one of the whole image.
+convert::ScrConversion FitImage(const QImage& image) {
+  const int width = image.width(), height = image.height();
+  const convert::ScreenArea area = convert::FitArea(width, height);
+  const convert::ShrinkBlock block = convert::ShrinkBlockFor(width, height, area);
+  const int64_t block_pixels = int64_t{block.width} * block.height;
+  const int piece_width = static_cast<int>(
+      std::min<int64_t>(width, std::max<int64_t>(1, kPiecePixels / block_pixels) * block.width));
+  convert::LinearImage shrunk;
+  shrunk.width = (width + block.width - 1) / block.width;
+  shrunk.height = (height + block.height - 1) / block.height;
+  shrunk.pixels.resize(static_cast<size_t>(shrunk.width) * static_cast<size_t>(shrunk.height));
+  // 64-bit steps: the last one may go past the largest int.
+  for (int64_t y = 0; y < height; y += block.height) {
+    const int rows = static_cast<int>(std::min<int64_t>(block.height, height - y));
+    for (int64_t x = 0; x < width; x += piece_width) {
+      const int columns = static_cast<int>(std::min<int64_t>(piece_width, width - x));
+      const QImage piece = image.copy(static_cast<int>(x), static_cast<int>(y), columns, rows);
+      const convert::LinearImage part =
+          convert::ShrinkToLinear(RgbOverBlack(piece), columns, rows, block.width, block.height);
+      std::copy(part.pixels.begin(), part.pixels.end(),
+                shrunk.pixels.begin() + (y / block.height * shrunk.width + x / block.width));
+    }
+  }
+  return convert::ConvertShrunkToScr(shrunk, area, {});
 }
 
 }  // namespace
@@ -184,15 +230,17 @@ bool ScrImageHandler::read(QImage* image) {
 }
 
 bool ScrImageHandler::write(const QImage& image) {
-  if (image.isNull()) return false;
-  // The converter's limits, as scrconv keeps them for a file.
-  if (convert::ExceedsImageLimits(image.width(), image.height())) {
-    qCWarning(scrLog, "The image of %dx%d pixels is too large to write as an SCR picture",
-              image.width(), image.height());
+  // Qt has opened the file, and emptied it, before the image comes here: so
+  // any image is written. The decoders' limits keep files from costing
+  // what their headers claim; this image is in memory already.
+  if (image.isNull()) {
+    qCWarning(scrLog, "An image without pixels cannot be written as an SCR picture");
     return false;
   }
   try {
-    const convert::ScrConversion scr = convert::ConvertToScr(ToDecoded(image), {});
+    const QSize screen(ega::kScreenWidth, ega::kScreenHeight);
+    const convert::ScrConversion scr =
+        image.size() == screen ? convert::ConvertToScr(ToDecoded(image), {}) : FitImage(image);
     const std::string bytes = convert::EncodeScr(scr.colours, scr.pixels);
     return device()->write(bytes.data(), static_cast<qint64>(bytes.size())) ==
            static_cast<qint64>(bytes.size());

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "convert/file_io.h"
+#include "convert/image_to_scr.h"
+#include "convert/scr_codec.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/plugins/piece_device.h"
 #include "tests/plugins/plugin_environment.h"
@@ -282,19 +285,98 @@ TEST_F(QtPluginTest, AnyOtherImageIsWrittenAsScrconvConvertsIt) {
   }
 }
 
-TEST_F(QtPluginTest, AnImageBeyondTheConvertersLimitsIsRefused) {
-  // 32769 pixels a side, and 100 megapixels and one row more.
-  for (const QSize size : {QSize(32769, 2), QSize(10000, 10001)}) {
-    QImage image(size, QImage::Format_Mono);
-    ASSERT_FALSE(image.isNull());
-    image.fill(0);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "scr");
-    EXPECT_FALSE(writer.write(image)) << size.width() << " x " << size.height();
-    EXPECT_TRUE(data.isEmpty()) << size.width() << " x " << size.height();
+// The converter's SCR picture of `image` taken whole, as scrconv would
+// make it of a file were it not over the decoders' limits.
+std::string ConvertedWhole(const QImage& image) {
+  convert::DecodedImage decoded;
+  decoded.width = decoded.file_width = image.width();
+  decoded.height = decoded.file_height = image.height();
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < argb.height(); ++y) {
+    for (int x = 0; x < argb.width(); ++x) decoded.rgb.push_back(argb.pixel(x, y) & 0xFFFFFFu);
   }
+  const convert::ScrConversion scr = convert::ConvertToScr(decoded, {});
+  return convert::EncodeScr(scr.colours, scr.pixels);
+}
+
+// A mono image, white on the left `white_part`, black on the right.
+QImage Mono(QSize size, double white_part) {
+  QImage image(size, QImage::Format_Mono);
+  image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  image.fill(0);
+  const int white = static_cast<int>(size.width() * white_part);
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < white; ++x) image.setPixel(x, y, 1);
+  }
+  return image;
+}
+
+// Qt opens and empties the file before the plugin sees the image, so a
+// refusal would leave an empty file where a picture was: every image with
+// pixels is written.
+TEST_F(QtPluginTest, EveryImageWithPixelsIsWrittenOverTheFileAsScrconvConvertsIt) {
+  QImage indexed_beyond_table(640, 350, QImage::Format_Indexed8);
+  indexed_beyond_table.setColorTable({qRgb(0, 0, 170), qRgb(255, 255, 85)});
+  for (int y = 0; y < 350; ++y) std::memset(indexed_beyond_table.scanLine(y), y % 3 * 100, 640);
+  QImage one_pixel(1, 1, QImage::Format_RGB32);
+  one_pixel.fill(qRgb(255, 85, 85));
+  struct Row {
+    std::string name;
+    QImage image;
+    bool over_the_limits;  // scrconv refuses it as a file: the converter's own
+  };
+  const std::vector<Row> rows = {
+      {"1 x 1", one_pixel, false},
+      {"grey", Photo(640, 480).convertToFormat(QImage::Format_Grayscale8), false},
+      {"16-bit", Photo(700, 500).convertToFormat(QImage::Format_RGB16), false},
+      {"4-bit ARGB", Photo(300, 400).convertToFormat(QImage::Format_ARGB4444_Premultiplied), false},
+      {"256 colours", Photo(640, 350).convertToFormat(QImage::Format_Indexed8), false},
+      {"indices beyond the colour table", indexed_beyond_table, false},
+      {"alpha only", Photo(640, 480).convertToFormat(QImage::Format_Alpha8), false},
+      {"mono, 32769 x 3", Mono(QSize(32769, 3), 0.25), true},
+  };
+  const fs::path file = dir_ / "PICTURE.SCR";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_FALSE(row.image.isNull());
+    std::string expected;
+    if (row.over_the_limits) {
+      expected = ConvertedWhole(row.image);
+    } else {
+      const fs::path png = dir_ / "image.png";
+      ASSERT_TRUE(row.image.convertToFormat(QImage::Format_ARGB32)
+                      .save(QString::fromStdString(png.string()), "png"));
+      expected = convert::ReadWholeFile(Scrconv({png.string()}, dir_ / "scrconv.scr"));
+    }
+    fs::copy_file(kSamples / "TESTCARD.SCR", file, fs::copy_options::overwrite_existing);
+    QImageWriter writer(QString::fromStdString(file.string()));
+    EXPECT_TRUE(writer.write(row.image)) << writer.errorString().toStdString();
+    EXPECT_TRUE(convert::ReadWholeFile(file) == expected) << "not scrconv's conversion";
+  }
+}
+
+TEST_F(QtPluginTest, AnImageOverTheDecodersLimitsIsFittedToo) {
+  // 100 megapixels and a column more: the left quarter white, the rest black,
+  // fitted between bars, as a square image is, at x 80 to 559.
+  const fs::path file = dir_ / "LARGE.SCR";
+  fs::copy_file(kSamples / "TESTCARD.SCR", file);
+  QImageWriter writer(QString::fromStdString(file.string()));
+  ASSERT_TRUE(writer.write(Mono(QSize(10001, 10000), 0.25))) << writer.errorString().toStdString();
+  const QImage written = ReadImage(convert::ReadWholeFile(file));
+  ASSERT_FALSE(written.isNull());
+  for (const int x : {0, 79, 90, 190, 230, 400, 559, 560, 639}) {
+    const bool white = x >= 80 && x < 200;
+    EXPECT_EQ(written.pixel(x, 175), white ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << "x " << x;
+  }
+}
+
+TEST_F(QtPluginTest, AnImageWithoutPixelsIsRefusedAndTheFileIsLeft) {
+  const fs::path file = dir_ / "PICTURE.SCR";
+  fs::copy_file(kSamples / "TESTCARD.SCR", file);
+  QImageWriter writer(QString::fromStdString(file.string()));
+  EXPECT_FALSE(writer.write(QImage()));
+  EXPECT_EQ(writer.error(), QImageWriter::InvalidImageError);
+  EXPECT_EQ(fs::file_size(file), 112016u);
 }
 
 TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
