@@ -73,6 +73,9 @@ struct Load {
   // The size is all that was wanted (gdk_pixbuf_get_file_info asks for a
   // pixbuf of 0 x 0 and closes the load): no picture, no message.
   bool size_only = false;
+  // Why a piece was refused: the load ends there, with no picture.
+  std::string refusal;
+  GdkPixbufError refusal_code = GDK_PIXBUF_ERROR_CORRUPT_IMAGE;
 };
 
 gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
@@ -90,12 +93,12 @@ gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFun
   return load;
 }
 
-gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
-  Load& load = *static_cast<Load*>(context);
+// Takes one piece of the file; false, with `error` set, refuses the file.
+bool TakePiece(Load& load, const guchar* buffer, guint size, GError** error) {
   load.file_bytes += size;
   if (load.file_bytes > kMostFileBytes) {
     SetTooLongError(error);
-    return FALSE;
+    return false;
   }
   try {
     const size_t take = std::min<size_t>(size, kFileBytes - load.bytes.size());
@@ -103,13 +106,13 @@ gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GErro
   } catch (const std::bad_alloc&) {
     SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
              "Not enough memory to load the SCR picture");
-    return FALSE;
+    return false;
   }
   // A damaged palette is known as soon as it is in; so is the size.
   if (!load.header_seen && load.bytes.size() >= ega::kHeaderBytes) {
     load.header_seen = true;
     if (!CheckPalette(std::string_view(load.bytes).substr(0, ega::kHeaderBytes), error)) {
-      return FALSE;
+      return false;
     }
     if (load.size_func != nullptr) {
       int width = ega::kScreenWidth, height = ega::kScreenWidth * 3 / 4;
@@ -117,14 +120,28 @@ gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GErro
       load.size_only = width == 0 || height == 0;
     }
   }
-  return TRUE;
+  return true;
+}
+
+gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
+  Load& load = *static_cast<Load*>(context);
+  GError* refused = nullptr;
+  if (TakePiece(load, buffer, size, &refused)) return TRUE;
+  load.refusal = refused->message;
+  load.refusal_code = static_cast<GdkPixbufError>(refused->code);
+  g_propagate_error(error, refused);
+  return FALSE;
 }
 
 gboolean StopLoad(gpointer context, GError** error) {
   Load* load = static_cast<Load*>(context);
-  if (load->size_only) {
+  if (load->size_only || !load->refusal.empty()) {
+    const std::string refusal = load->refusal;
+    const GdkPixbufError code = load->refusal_code;
     delete load;
-    return TRUE;
+    if (refusal.empty()) return TRUE;
+    SetError(error, code, refusal);
+    return FALSE;
   }
   GdkPixbuf* pixbuf = PixbufFromBytes(load->bytes, error);
   const GdkPixbufModulePreparedFunc prepared_func = load->prepared_func;

@@ -63,8 +63,9 @@ std::vector<uint32_t> AspectPixels(const fs::path& scr, const fs::path& dir) {
 }
 
 struct Loaded {
-  GdkPixbuf* pixbuf = nullptr;  // owned by the caller
-  std::string error;            // empty when loaded
+  GdkPixbuf* pixbuf = nullptr;      // owned by the caller
+  std::string error;                // empty when loaded
+  bool pixbuf_after_error = false;  // the loader has a pixbuf all the same
 };
 
 // Through GdkPixbufLoader, `chunk` bytes a write.
@@ -91,6 +92,7 @@ Loaded LoadInChunks(const std::string& bytes, size_t chunk) {
     loaded.error = error != nullptr ? error->message : "failed without a message";
     g_clear_error(&error);
     gdk_pixbuf_loader_close(loader, nullptr);
+    loaded.pixbuf_after_error = gdk_pixbuf_loader_get_pixbuf(loader) != nullptr;
   }
   g_object_unref(loader);
   return loaded;
@@ -188,6 +190,7 @@ TEST_F(PixbufLoaderTest, BytesAfterThePictureAreNotPartOfItUpToAMargin) {
         EXPECT_EQ(loaded.pixbuf, nullptr);
         // A whole file's error comes after gdk-pixbuf's "Failed to load image".
         EXPECT_NE(loaded.error.find(kTooLong), std::string::npos) << loaded.error;
+        EXPECT_FALSE(loaded.pixbuf_after_error);
       }
       if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
     }
@@ -319,6 +322,7 @@ TEST_F(PixbufLoaderTest, DamagedFilesAreErrorsThatSayWhy) {
       const Loaded loaded = LoadInChunks(row.bytes, chunk);
       EXPECT_EQ(loaded.pixbuf, nullptr) << row.name << ", chunks of " << chunk;
       EXPECT_EQ(loaded.error, row.message) << row.name << ", chunks of " << chunk;
+      EXPECT_FALSE(loaded.pixbuf_after_error) << row.name << ", chunks of " << chunk;
       if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
     }
     const fs::path file = dir_ / "damaged.scr";
