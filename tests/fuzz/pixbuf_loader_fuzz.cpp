@@ -28,11 +28,12 @@ void Prepared(GdkPixbuf* pixbuf, GdkPixbufAnimation*, gpointer data) {
 
 void Updated(GdkPixbuf*, int, int, int, int, gpointer data) { ++static_cast<Seen*>(data)->updates; }
 
-// A picture, short or whole, as long as its palette is whole and sound and
-// the file no longer than the picture and its margin of 64 KB.
+// A picture, short or whole, as long as its palette is sound (or short of
+// its 16 bytes: the default palette) and the file no longer than the
+// picture and its margin of 64 KB.
 bool Sound(const std::string& file) {
   if (file.size() > 112016 + 65536) return false;
-  for (size_t i = 0; i < 16 && i < file.size(); ++i) {
+  for (size_t i = 0; i < 16 && file.size() >= 16; ++i) {
     if (static_cast<uint8_t>(file[i]) > 63) return false;
   }
   return true;
