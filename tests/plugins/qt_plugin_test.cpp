@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -268,6 +270,17 @@ TEST_F(QtPluginTest, AStreamGivesThePictureWhateverPiecesItComesIn) {
   }
 }
 
+TEST_F(QtPluginTest, AnEndlessFileIsReadOnlyAsFarAsAPictureGoes) {
+  // In a child with a time limit (main's --read): a read without end fails
+  // the test, rather than hanging it.
+  const fs::path endless = dir_ / "endless.scr";
+  fs::create_symlink("/dev/zero", endless);
+  const auto run = RunCommand(fs::read_symlink("/proc/self/exe"), {"--read", endless.string()}, {},
+                              std::chrono::seconds(30));
+  EXPECT_FALSE(run.timed_out) << "still reading after 30 s";
+  EXPECT_EQ(run.out, "read 640 x 350\n") << run.err;  // 112016 zero bytes, a whole picture
+}
+
 TEST_F(QtPluginTest, AnyOtherImageIsWrittenAsScrconvConvertsIt) {
   const std::vector<std::pair<std::string, QImage>> rows = {
       {"photo 800 x 600", Photo(800, 600)},
@@ -485,7 +498,21 @@ TEST_F(QtPluginTest, AShortFileShowsItsBlanksAsScrconvDoesAndSaysItIsShort) {
 
 }  // namespace
 
+// With --read FILE: reads FILE by its name and says what came of it, for
+// the tests that run this program as a child.
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--read") {
+    QCoreApplication app(argc, argv);
+    QImageReader reader(argv[2]);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+      std::printf("error: %s\n", reader.errorString().toUtf8().constData());
+      return 1;
+    }
+    std::printf("read %d x %d%s\n", image.width(), image.height(),
+                reader.textKeys().isEmpty() ? "" : ", short");
+    return 0;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   QCoreApplication app(argc, argv);
   return RUN_ALL_TESTS();
