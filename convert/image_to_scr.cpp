@@ -1,6 +1,7 @@
 #include "convert/image_to_scr.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "convert/palette_choice.h"
 #include "ega/colours.h"

@@ -230,9 +230,10 @@ bool ScrImageHandler::read(QImage* image) {
 }
 
 bool ScrImageHandler::write(const QImage& image) {
-  // Qt has opened the file, and emptied it, before the image comes here: so
-  // any image is written. The decoders' limits keep files from costing
-  // what their headers claim; this image is in memory already.
+  // Qt has opened the file, and emptied it, before the image comes here
+  // (one without pixels it refuses first): so any other image is written.
+  // The decoders' limits keep files from costing what their headers claim;
+  // this image is in memory already.
   if (image.isNull()) {
     qCWarning(scrLog, "An image without pixels cannot be written as an SCR picture");
     return false;

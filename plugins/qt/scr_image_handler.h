@@ -4,9 +4,9 @@
 // order, or the 4:3 screen at any scaled size. Writing keeps an image of
 // 640 x 350 pixels in at most 16 EGA colours as it is (so a picture read and
 // written back keeps its bytes) and fits, gives a palette and dithers any
-// other, of any size, as scrconv does. A short file is read as the viewer shows it, with
-// blanks, and the reader's text "Warning" and the log (category
-// scrview.scr) say that it is short.
+// other, of any size, as scrconv does. A short file is read as the viewer
+// shows it, with blanks, and the reader's text "Warning" and the log
+// (category scrview.scr) say that it is short.
 #include <QImageIOHandler>
 #include <QSize>
 #include <QString>
