@@ -1,6 +1,7 @@
 #include "convert/image_to_scr.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "convert/palette_choice.h"
 #include "ega/colours.h"
@@ -71,22 +72,38 @@ ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& option
       (TakeIndexed(image, out) || TakeEgaColours(image, out))) {
     return out;
   }
-  const FittedPicture fitted = FitImageToScreen(image);
+  const ScreenArea area = image.file_width > 0 ? FitArea(image.file_width, image.file_height)
+                                               : FitArea(image.width, image.height);
+  const ShrinkBlock block = ShrinkBlockFor(image.width, image.height, area);
+  return ConvertShrunkToScr(
+      ShrinkToLinear(image.rgb, image.width, image.height, block.width, block.height), area,
+      options);
+}
+
+FittedPicture FitImageToScreen(const DecodedImage& image) {
+  const ScreenArea area = image.file_width > 0 ? FitArea(image.file_width, image.file_height)
+                                               : FitArea(image.width, image.height);
+  const ShrinkBlock block = ShrinkBlockFor(image.width, image.height, area);
+  return FitToScreen(
+      ShrinkToLinear(image.rgb, image.width, image.height, block.width, block.height), area);
+}
+
+// A large picture is first averaged in blocks down to 1.5 times the size it
+// gets at least, so the filter still shrinks it by that much.
+ShrinkBlock ShrinkBlockFor(int width, int height, const ScreenArea& area) {
+  return {static_cast<int>(std::max<int64_t>(1, int64_t{width} * 2 / (int64_t{area.width} * 3))),
+          static_cast<int>(std::max<int64_t>(1, int64_t{height} * 2 / (int64_t{area.height} * 3)))};
+}
+
+ScrConversion ConvertShrunkToScr(const LinearImage& shrunk, const ScreenArea& area,
+                                 const ImageOptions& options) {
+  ScrConversion out;
+  const FittedPicture fitted = FitToScreen(shrunk, area);
   out.colours =
       options.palette == PaletteChoice::kBest ? ChooseBestPalette(fitted) : ega::kDefaultPalette;
   out.pixels = DitherToPalette(fitted, out.colours, options.dither);
   if (options.palette == PaletteChoice::kBest) RepeatUnusedColours(out.colours, out.pixels);
   return out;
-}
-
-FittedPicture FitImageToScreen(const DecodedImage& image) {
-  // A large picture is first averaged in blocks down to 1.5 times the size
-  // it gets at least, so the filter still shrinks it by that much.
-  const ScreenArea area = image.file_width > 0 ? FitArea(image.file_width, image.file_height)
-                                               : FitArea(image.width, image.height);
-  const int kx = std::max(1, image.width * 2 / (area.width * 3));
-  const int ky = std::max(1, image.height * 2 / (area.height * 3));
-  return FitToScreen(ShrinkToLinear(image.rgb, image.width, image.height, kx, ky), area);
 }
 
 bool TakesExactly(const DecodedImage& image) {

@@ -28,6 +28,20 @@ struct ScrConversion {
 // `image` may be decoded shrunk, down to LeastSizeForScreen of its file's size.
 ScrConversion ConvertToScr(const DecodedImage& image, const ImageOptions& options);
 
+// The blocks of pixels that ConvertToScr first averages (ShrinkToLinear) an
+// image of width x height into, for a picture that fills `area`.
+struct ShrinkBlock {
+  int width = 1;
+  int height = 1;
+};
+ShrinkBlock ShrinkBlockFor(int width, int height, const ScreenArea& area);
+
+// The rest of ConvertToScr for an image so averaged: fitted into `area`
+// (FitArea of its full size), given a palette and dithered. The caller may
+// have averaged a large image piece by piece, never holding all of it.
+ScrConversion ConvertShrunkToScr(const LinearImage& shrunk, const ScreenArea& area,
+                                 const ImageOptions& options);
+
 // Whether ConvertToScr takes `image` as it is, an SCR picture already (640 x
 // 350 in at most 16 EGA colours), so that its options play no part.
 bool TakesExactly(const DecodedImage& image);

@@ -1,5 +1,6 @@
 #include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,9 +15,26 @@ namespace scr_pixbuf {
 namespace {
 
 constexpr size_t kFileBytes = ega::kFileBytes;
+// The longest file taken: the picture and a margin for what copying may have
+// added after it. gdk-pixbuf feeds a file until it ends, so a device that
+// never ends (a link to /dev/zero) is refused here, at a bounded cost.
+constexpr size_t kMostFileBytes = kFileBytes + 64 * 1024;
 
 void SetError(GError** error, GdkPixbufError code, const std::string& message) {
   g_set_error_literal(error, GDK_PIXBUF_ERROR, code, message.c_str());
+}
+
+void SetTooLongError(GError** error) {
+  SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
+           "The file goes on past " + std::to_string(kMostFileBytes) +
+               " bytes: it is no SCR picture, which has " + std::to_string(kFileBytes));
+}
+
+// scrconv's warning for a short file, after the plugins' own words for it.
+std::string ShortFileWarning(const convert::ScrPicture& picture) {
+  return "The SCR picture is cut short: the file has " + std::to_string(picture.file_bytes) +
+         " of " + std::to_string(kFileBytes) + " bytes; the rest is shown as the viewer shows it" +
+         (picture.header_complete ? "" : ", in the default palette");
 }
 
 // The first palette byte above 63, as the error of a damaged file.
@@ -42,14 +60,22 @@ GdkPixbuf* ToPixbuf(const convert::RgbImage& image) {
 }
 
 // An incremental load: the bytes so far (the picture's first 112016; any
-// more after them are not part of the picture) and the loader's callbacks.
+// more after them are not part of the picture), how many came in all, and
+// the loader's callbacks.
 struct Load {
   GdkPixbufModuleSizeFunc size_func = nullptr;
   GdkPixbufModulePreparedFunc prepared_func = nullptr;
   GdkPixbufModuleUpdatedFunc updated_func = nullptr;
   gpointer user_data = nullptr;
   std::string bytes;
+  size_t file_bytes = 0;
   bool header_seen = false;
+  // The size is all that was wanted (gdk_pixbuf_get_file_info asks for a
+  // pixbuf of 0 x 0 and closes the load): no picture, no message.
+  bool size_only = false;
+  // Why a piece was refused: the load ends there, with no picture.
+  std::string refusal;
+  GdkPixbufError refusal_code = GDK_PIXBUF_ERROR_CORRUPT_IMAGE;
 };
 
 gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
@@ -67,32 +93,56 @@ gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFun
   return load;
 }
 
-gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
-  Load& load = *static_cast<Load*>(context);
+// Takes one piece of the file; false, with `error` set, refuses the file.
+bool TakePiece(Load& load, const guchar* buffer, guint size, GError** error) {
+  load.file_bytes += size;
+  if (load.file_bytes > kMostFileBytes) {
+    SetTooLongError(error);
+    return false;
+  }
   try {
     const size_t take = std::min<size_t>(size, kFileBytes - load.bytes.size());
     load.bytes.append(reinterpret_cast<const char*>(buffer), take);
   } catch (const std::bad_alloc&) {
     SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
              "Not enough memory to load the SCR picture");
-    return FALSE;
+    return false;
   }
   // A damaged palette is known as soon as it is in; so is the size.
   if (!load.header_seen && load.bytes.size() >= ega::kHeaderBytes) {
     load.header_seen = true;
     if (!CheckPalette(std::string_view(load.bytes).substr(0, ega::kHeaderBytes), error)) {
-      return FALSE;
+      return false;
     }
     if (load.size_func != nullptr) {
       int width = ega::kScreenWidth, height = ega::kScreenWidth * 3 / 4;
       load.size_func(&width, &height, load.user_data);
+      load.size_only = width == 0 || height == 0;
     }
   }
-  return TRUE;
+  return true;
+}
+
+gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
+  Load& load = *static_cast<Load*>(context);
+  GError* refused = nullptr;
+  if (TakePiece(load, buffer, size, &refused)) return TRUE;
+  load.refusal = refused->message;
+  load.refusal_code = static_cast<GdkPixbufError>(refused->code);
+  g_propagate_error(error, refused);
+  return FALSE;
 }
 
 gboolean StopLoad(gpointer context, GError** error) {
   Load* load = static_cast<Load*>(context);
+  if (load->size_only || !load->refusal.empty()) {
+    const std::string refusal = load->refusal;
+    const GdkPixbufError code = load->refusal_code;
+    delete load;
+    if (refusal.empty()) return TRUE;
+    SetError(error, code, refusal);
+    return FALSE;
+  }
   GdkPixbuf* pixbuf = PixbufFromBytes(load->bytes, error);
   const GdkPixbufModulePreparedFunc prepared_func = load->prepared_func;
   const GdkPixbufModuleUpdatedFunc updated_func = load->updated_func;
@@ -117,9 +167,15 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
              "Not enough memory to load the SCR picture");
     return nullptr;
   }
+  // What follows the picture is read only as far as the margin, as a load
+  // in pieces reads it, so that both take and refuse the same files.
+  char rest[4096];
   size_t got = 0;
-  while (got < kFileBytes) {
-    const size_t n = std::fread(bytes.data() + got, 1, kFileBytes - got, file);
+  while (got <= kMostFileBytes) {
+    const bool picture = got < kFileBytes;
+    const size_t n =
+        picture ? std::fread(bytes.data() + got, 1, kFileBytes - got, file)
+                : std::fread(rest, 1, std::min(sizeof rest, kMostFileBytes + 1 - got), file);
     if (n == 0) break;
     got += n;
   }
@@ -127,26 +183,32 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
     SetError(error, GDK_PIXBUF_ERROR_FAILED, "The SCR picture could not be read");
     return nullptr;
   }
-  bytes.resize(got);
+  if (got > kMostFileBytes) {
+    SetTooLongError(error);
+    return nullptr;
+  }
+  bytes.resize(std::min(got, kFileBytes));
   return PixbufFromBytes(bytes, error);
 }
 
 }  // namespace
 
 GdkPixbuf* PixbufFromBytes(std::string_view bytes, GError** error) {
-  if (bytes.size() < kFileBytes) {
-    SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE,
-             "The SCR picture is cut short: the file has " + std::to_string(bytes.size()) +
-                 " of its " + std::to_string(kFileBytes) + " bytes");
+  if (bytes.size() >= ega::kHeaderBytes &&
+      !CheckPalette(bytes.substr(0, ega::kHeaderBytes), error)) {
     return nullptr;
   }
-  if (!CheckPalette(bytes.substr(0, ega::kHeaderBytes), error)) return nullptr;
   try {
     const convert::ScrPicture picture = convert::DecodeScr(bytes.substr(0, kFileBytes));
     GdkPixbuf* pixbuf = ToPixbuf(convert::FourThirds(picture.image, 1));
     if (pixbuf == nullptr) {
       SetError(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
                "Not enough memory to load the SCR picture");
+      return nullptr;
+    }
+    gdk_pixbuf_set_option(pixbuf, kCompleteOption, picture.complete ? "true" : "false");
+    if (!picture.complete) {
+      g_log(kLogDomain, G_LOG_LEVEL_MESSAGE, "%s", ShortFileWarning(picture).c_str());
     }
     return pixbuf;
   } catch (const std::bad_alloc&) {

@@ -16,8 +16,16 @@ void FillVtable(GdkPixbufModule* module);
 // The format: name "scr", MIME type image/x-ega-scr, extension scr.
 void FillInfo(GdkPixbufFormat* info);
 
-// The pixbuf of a whole file's bytes, or nullptr with `error` set: a short
-// file, a palette byte above 63, no memory.
+// The option of every pixbuf that says whether its file held the whole
+// picture ("true") or was short ("false"), the rest shown as blanks.
+inline constexpr char kCompleteOption[] = "scr-complete";
+// The log domain of the message that a file is short, scrconv's warning.
+inline constexpr char kLogDomain[] = "scrview";
+
+// The pixbuf of a file's bytes (the first 112016 are its picture), or
+// nullptr with `error` set: a palette byte above 63, no memory. A short
+// file gives its picture with the blanks, as scrconv shows it, and says so
+// in kCompleteOption and a message of kLogDomain.
 GdkPixbuf* PixbufFromBytes(std::string_view bytes, GError** error);
 
 }  // namespace scr_pixbuf

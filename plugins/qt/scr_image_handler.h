@@ -4,13 +4,23 @@
 // order, or the 4:3 screen at any scaled size. Writing keeps an image of
 // 640 x 350 pixels in at most 16 EGA colours as it is (so a picture read and
 // written back keeps its bytes) and fits, gives a palette and dithers any
-// other, as scrconv does.
+// other, of any size, as scrconv does. A short file is read as the viewer
+// shows it, with blanks, and the reader's text "Warning" and the log
+// (category scrview.scr) say that it is short.
 #include <QImageIOHandler>
 #include <QSize>
+#include <QString>
 #include <string>
 
 class ScrImageHandler : public QImageIOHandler {
  public:
+  // How Qt chose the handler: by the format's name ("scr", the file's
+  // suffix or the program's word), or by the data alone.
+  enum class Claim { kByName, kByContent };
+  explicit ScrImageHandler(Claim claim = Claim::kByName) : claim_(claim) {}
+
+  // Named, any data whose palette (when it is whole) passes the test below:
+  // a short picture is shown with its blanks. By content, the test below.
   bool canRead() const override;
   bool read(QImage* image) override;
   bool write(const QImage& image) override;
@@ -25,9 +35,15 @@ class ScrImageHandler : public QImageIOHandler {
   static bool canRead(QIODevice* device);
 
  private:
-  // Why canRead(device) refuses, in the words of the log; "" when it does not.
-  static std::string Refusal(QIODevice* device);
-  static std::string CutShort(qint64 file_bytes);
+  // Why the handler does not read the device, chosen so, in the words of
+  // the log; "" when it reads it.
+  static std::string Refusal(QIODevice* device, Claim claim);
+  // scrconv's warning when the picture is short: after read(), or before it
+  // when the device's size is known; else empty. Qt's text key "Warning".
+  QString ShortWarning() const;
 
+  Claim claim_;
   QSize scaled_size_;
+  bool read_ = false;
+  QString short_warning_;  // of the picture read
 };

@@ -13,7 +13,8 @@ QImageIOPlugin::Capabilities ScrImagePlugin::capabilities(QIODevice* device,
 }
 
 QImageIOHandler* ScrImagePlugin::create(QIODevice* device, const QByteArray& format) const {
-  auto* handler = new ScrImageHandler;
+  auto* handler = new ScrImageHandler(format == "scr" ? ScrImageHandler::Claim::kByName
+                                                      : ScrImageHandler::Claim::kByContent);
   handler->setDevice(device);
   handler->setFormat(format.isEmpty() ? QByteArray("scr") : format);
   return handler;

@@ -1,6 +1,7 @@
 // Any bytes through the gdk-pixbuf loader, fed in chunks whose sizes the
-// first bytes choose, and as a whole file: either a 640 x 480 pixbuf of a
-// picture of at least 112016 bytes with a sound palette, or an error with a
+// first bytes choose, and as a whole file: either a 640 x 480 pixbuf (of a
+// file of at most 64 KB more than the picture's 112016 bytes whose palette
+// is sound or short) that says whether it is complete, or an error with a
 // message; never both, never neither, and both paths agree.
 
 #include <cstddef>
@@ -27,13 +28,18 @@ void Prepared(GdkPixbuf* pixbuf, GdkPixbufAnimation*, gpointer data) {
 
 void Updated(GdkPixbuf*, int, int, int, int, gpointer data) { ++static_cast<Seen*>(data)->updates; }
 
+// A picture, short or whole, as long as its palette is sound (or short of
+// its 16 bytes: the default palette) and the file no longer than the
+// picture and its margin of 64 KB.
 bool Sound(const std::string& file) {
-  if (file.size() < 112016) return false;
-  for (int i = 0; i < 16; ++i) {
+  if (file.size() > 112016 + 65536) return false;
+  for (size_t i = 0; i < 16 && file.size() >= 16; ++i) {
     if (static_cast<uint8_t>(file[i]) > 63) return false;
   }
   return true;
 }
+
+void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 }  // namespace
 
@@ -43,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t state = uint32_t{data[0]} << 8 | data[1];
   const std::string file(reinterpret_cast<const char*>(data) + 2, size - 2);
 
+  // The loader's word on each short file would fill the fuzzer's output.
+  static const guint quiet = g_log_set_handler("scrview", G_LOG_LEVEL_MASK, Quiet, nullptr);
+  (void)quiet;
   GdkPixbufModule module{};
   scr_pixbuf::FillVtable(&module);
   Seen seen;
@@ -63,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ok != Sound(file)) std::abort();
   if (ok != (seen.prepared != nullptr) || ok == (error != nullptr)) std::abort();
   if (ok && (gdk_pixbuf_get_width(seen.prepared) != 640 ||
-             gdk_pixbuf_get_height(seen.prepared) != 480 || seen.updates != 1)) {
+             gdk_pixbuf_get_height(seen.prepared) != 480 || seen.updates != 1 ||
+             std::strcmp(gdk_pixbuf_get_option(seen.prepared, "scr-complete"),
+                         file.size() >= 112016 ? "true" : "false") != 0)) {
     std::abort();
   }
 

@@ -258,6 +258,10 @@ TEST_F(GimpPluginTest, FailuresAreGimpsErrorsWithTheReasonAndWriteNothing) {
   const fs::path files = dir_ / "files";
   fs::create_directory(files);
   WriteFile(files / "damaged.scr", convert::ReadWholeFile(kFixtures / "byte64.scr"));
+  // A name that says SCR on a device that never ends, beside the files
+  // whose stock is taken (which reads them).
+  const fs::path endless = dir_ / "endless.scr";
+  fs::create_symlink("/dev/zero", endless);
   const fs::path card = kSamples / "TESTCARD.SCR";
   struct Row {
     std::string command;
@@ -266,6 +270,8 @@ TEST_F(GimpPluginTest, FailuresAreGimpsErrorsWithTheReasonAndWriteNothing) {
   const std::vector<Row> rows = {
       {"(gimp-file-load RUN-NONINTERACTIVE " + Scheme(files / "damaged.scr") + " \"damaged.scr\")",
        "The SCR picture is damaged: palette byte 3 is 64 (at most 63)"},
+      {"(gimp-file-load RUN-NONINTERACTIVE " + Scheme(endless) + " \"endless.scr\")",
+       "not a regular file"},
       {OpenAndExport(card, files / "palette.scr", "2 0"),
        "palette is 0 (best) or 1 (default), dither 0 (Floyd-Steinberg), 1 (ordered) or 2 (none)"},
       {OpenAndExport(card, files / "dither.scr", "0 -1"),

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QUrl>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +118,19 @@ TEST_F(KioThumbnailerTest, AShortPictureGetsItsBlanksAndADamagedOneNoThumbnail) 
   EXPECT_FALSE(Thumbnail(*creator_, dir_ / "missing.scr", {128, 128}).isValid());
 }
 
+TEST_F(KioThumbnailerTest, AnEndlessFileIsReadOnlyAsFarAsAPictureGoes) {
+  // In a child with a time limit (main's --thumbnail): a read without end
+  // fails the test, rather than hanging it.
+  const fs::path endless = dir_ / "endless.scr";
+  fs::create_symlink("/dev/zero", endless);
+  const auto run =
+      scrview_test::RunCommand(fs::read_symlink("/proc/self/exe"),
+                               {"--thumbnail", endless.string()}, {}, std::chrono::seconds(30));
+  EXPECT_FALSE(run.timed_out) << "still reading after 30 s";
+  // 112016 zero bytes: a whole picture, black.
+  EXPECT_EQ(run.out, "thumbnail 128 x 96, black\n") << run.err;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +146,28 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     QCoreApplication app(argc, argv);
-    status = RUN_ALL_TESTS();
+    if (argc == 3 && std::string(argv[1]) == "--thumbnail") {
+      // The thumbnail of argv[2] at 128 x 128, for the tests that run this
+      // program as a child: its size, and whether it is all black.
+      const std::unique_ptr<KIO::ThumbnailCreator> creator = LoadCreator();
+      const KIO::ThumbnailResult result = creator != nullptr
+                                              ? Thumbnail(*creator, argv[2], {128, 128})
+                                              : KIO::ThumbnailResult::fail();
+      if (result.isValid()) {
+        const QImage image = result.image();
+        bool black = true;
+        for (int y = 0; y < image.height(); ++y) {
+          for (int x = 0; x < image.width(); ++x)
+            black = black && (image.pixel(x, y) & 0xFFFFFFu) == 0;
+        }
+        std::printf("thumbnail %d x %d%s\n", image.width(), image.height(), black ? ", black" : "");
+      } else {
+        std::printf("no thumbnail\n");
+      }
+      status = result.isValid() ? 0 : 1;
+    } else {
+      status = RUN_ALL_TESTS();
+    }
   }
   fs::remove_all(runtime);
   return status;

@@ -4,10 +4,14 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/file_io.h"
@@ -21,6 +25,8 @@ using scrview_test::FreshTempDir;
 using scrview_test::RunCommand;
 
 const fs::path kSamples = fs::path(SCRVIEW_SOURCE_DIR) / "samples";
+const std::string kTooLong =
+    "The file goes on past 177552 bytes: it is no SCR picture, which has 112016";
 
 void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -57,8 +63,9 @@ std::vector<uint32_t> AspectPixels(const fs::path& scr, const fs::path& dir) {
 }
 
 struct Loaded {
-  GdkPixbuf* pixbuf = nullptr;  // owned by the caller
-  std::string error;            // empty when loaded
+  GdkPixbuf* pixbuf = nullptr;      // owned by the caller
+  std::string error;                // empty when loaded
+  bool pixbuf_after_error = false;  // the loader has a pixbuf all the same
 };
 
 // Through GdkPixbufLoader, `chunk` bytes a write.
@@ -85,6 +92,7 @@ Loaded LoadInChunks(const std::string& bytes, size_t chunk) {
     loaded.error = error != nullptr ? error->message : "failed without a message";
     g_clear_error(&error);
     gdk_pixbuf_loader_close(loader, nullptr);
+    loaded.pixbuf_after_error = gdk_pixbuf_loader_get_pixbuf(loader) != nullptr;
   }
   g_object_unref(loader);
   return loaded;
@@ -140,6 +148,7 @@ TEST_F(PixbufLoaderTest, AWholeFileGivesTheFourThirdsScreenOfScrconv) {
     EXPECT_FALSE(gdk_pixbuf_get_has_alpha(loaded.pixbuf));
     EXPECT_TRUE(Pixels(loaded.pixbuf) == AspectPixels(kSamples / name, dir_))
         << name << ": the pixels differ from scrconv --aspect";
+    EXPECT_STREQ(gdk_pixbuf_get_option(loaded.pixbuf, "scr-complete"), "true");
     g_object_unref(loaded.pixbuf);
   }
 }
@@ -158,24 +167,138 @@ TEST_F(PixbufLoaderTest, ChunksOfAnySizeGiveTheSamePixels) {
   }
 }
 
-TEST_F(PixbufLoaderTest, BytesAfterThePictureAreNotPartOfIt) {
+TEST_F(PixbufLoaderTest, BytesAfterThePictureAreNotPartOfItUpToAMargin) {
   const std::string bytes = Sample("PATTERN.SCR");
-  const fs::path longer = dir_ / "longer.scr";
-  WriteFile(longer, bytes + std::string(5000, '\x7F'));
   const std::vector<uint32_t> expected = AspectPixels(kSamples / "PATTERN.SCR", dir_);
-  for (const size_t chunk : {size_t{1}, size_t{7777}}) {
-    const Loaded loaded = LoadInChunks(bytes + std::string(5000, '\x7F'), chunk);
-    ASSERT_NE(loaded.pixbuf, nullptr) << "chunks of " << chunk << ": " << loaded.error;
-    EXPECT_TRUE(Pixels(loaded.pixbuf) == expected) << "chunks of " << chunk;
-    g_object_unref(loaded.pixbuf);
+  struct Row {
+    size_t after;  // bytes after the picture
+    bool taken;
+  };
+  for (const Row row : {Row{5000, true}, Row{65536, true}, Row{65537, false}}) {
+    SCOPED_TRACE(std::to_string(row.after) + " bytes after the picture");
+    const std::string file_bytes = bytes + std::string(row.after, '\x7F');
+    const fs::path longer = dir_ / "longer.scr";
+    WriteFile(longer, file_bytes);
+    // In gdk-pixbuf's own pieces of 64 KB, in small ones, and whole.
+    std::vector<Loaded> loads = {LoadInChunks(file_bytes, 65536), LoadInChunks(file_bytes, 7777),
+                                 LoadFile(longer)};
+    for (Loaded& loaded : loads) {
+      if (row.taken) {
+        ASSERT_NE(loaded.pixbuf, nullptr) << loaded.error;
+        EXPECT_TRUE(Pixels(loaded.pixbuf) == expected);
+      } else {
+        EXPECT_EQ(loaded.pixbuf, nullptr);
+        // A whole file's error comes after gdk-pixbuf's "Failed to load image".
+        EXPECT_NE(loaded.error.find(kTooLong), std::string::npos) << loaded.error;
+        EXPECT_FALSE(loaded.pixbuf_after_error);
+      }
+      if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
+    }
   }
-  const Loaded whole = LoadFile(longer);
-  ASSERT_NE(whole.pixbuf, nullptr) << whole.error;
-  EXPECT_TRUE(Pixels(whole.pixbuf) == expected);
-  g_object_unref(whole.pixbuf);
 }
 
-TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
+// Each way in runs in a child under a time limit: this program that loads
+// the file (main's --load), or a program of the system.
+TEST_F(PixbufLoaderTest, AnEndlessFileIsRefusedAtABoundedLength) {
+  const fs::path endless = dir_ / "endless.scr";
+  fs::create_symlink("/dev/zero", endless);
+  const fs::path thumbnail = dir_ / "endless.png";
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  struct Row {
+    std::string name;
+    fs::path program;
+    std::vector<std::string> args;
+  };
+  const std::vector<Row> rows = {
+      {"gdk_pixbuf_new_from_file", self, {"--load", endless.string()}},
+      {"gdk_pixbuf_new_from_file_at_scale", self, {"--load", endless.string(), "128", "96"}},
+      {"gdk-pixbuf-thumbnailer",
+       "/usr/bin/gdk-pixbuf-thumbnailer",
+       {"-s", "128", endless.string(), thumbnail.string()}},
+  };
+  for (const Row& row : rows) {
+    const auto run = RunCommand(row.program, row.args, {}, std::chrono::seconds(30));
+    EXPECT_FALSE(run.timed_out) << row.name << ": still loading after 30 s";
+    EXPECT_NE(run.status, 0) << row.name;
+    EXPECT_NE((run.out + run.err).find(kTooLong), std::string::npos)
+        << row.name << ": " << run.out << run.err;
+  }
+  EXPECT_FALSE(fs::exists(thumbnail));
+}
+
+// The messages of the loader's log domain while it lives.
+class LoaderMessages {
+ public:
+  LoaderMessages()
+      : handler_(g_log_set_handler("scrview", G_LOG_LEVEL_MASK, &LoaderMessages::Keep, this)) {}
+  ~LoaderMessages() { g_log_remove_handler("scrview", handler_); }
+  std::vector<std::string> Take() { return std::exchange(messages_, {}); }
+
+ private:
+  static void Keep(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+    static_cast<LoaderMessages*>(self)->messages_.emplace_back(message);
+  }
+  guint handler_;
+  std::vector<std::string> messages_;
+};
+
+// The text of scrconv's warning for a short file, after "warning: ".
+std::string ScrconvWarning(const fs::path& scr, const fs::path& dir) {
+  const auto run =
+      RunCommand(scrview_test::ScrconvBinary(), {scr.string(), (dir / "warned.png").string()});
+  const std::string said = scr.string() + ": warning: ";
+  const size_t at = run.err.find(said);
+  if (at == std::string::npos) return "scrconv gave no warning: " + run.err;
+  return run.err.substr(at + said.size(), run.err.find('\n', at) - at - said.size());
+}
+
+TEST_F(PixbufLoaderTest, AShortFileShowsItsBlanksAsScrconvDoesAndSaysItIsShort) {
+  const fs::path fixtures = fs::path(SCRVIEW_SOURCE_DIR) / "tests" / "convert" / "fixtures";
+  const std::string good = Sample("TESTCARD.SCR");
+  struct Row {
+    std::string name;
+    std::string bytes;
+  };
+  const std::vector<Row> rows = {
+      {"planes cut short", convert::ReadWholeFile(fixtures / "short.scr")},
+      {"palette cut short", convert::ReadWholeFile(fixtures / "header_only_part.scr")},
+      {"palette only", good.substr(0, 16)},
+      {"one byte short", good.substr(0, 112015)},
+      {"empty", ""},
+  };
+  LoaderMessages messages;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path file = dir_ / "short.scr";
+    WriteFile(file, row.bytes);
+    const std::vector<uint32_t> expected = AspectPixels(file, dir_);
+    const std::string warning = "The SCR picture is cut short: " + ScrconvWarning(file, dir_);
+    std::vector<std::function<Loaded()>> loads = {
+        [&] { return LoadInChunks(row.bytes, 1); }, [&] { return LoadInChunks(row.bytes, 4096); },
+        [&] { return LoadInChunks(row.bytes, 200000); }, [&] { return LoadFile(file); }};
+    // An empty file tells gdk-pixbuf no format: it says so itself.
+    if (row.bytes.empty()) loads.pop_back();
+    for (const auto& load : loads) {
+      const Loaded loaded = load();
+      ASSERT_NE(loaded.pixbuf, nullptr) << loaded.error;
+      EXPECT_TRUE(Pixels(loaded.pixbuf) == expected) << "the pixels differ from scrconv --aspect";
+      EXPECT_STREQ(gdk_pixbuf_get_option(loaded.pixbuf, "scr-complete"), "false");
+      g_object_unref(loaded.pixbuf);
+      EXPECT_EQ(messages.Take(), std::vector<std::string>{warning});
+    }
+    if (row.bytes.empty()) continue;
+    // At a viewer's size, as the thumbnailers load it.
+    GError* error = nullptr;
+    GdkPixbuf* scaled = gdk_pixbuf_new_from_file_at_size(file.c_str(), 128, 96, &error);
+    ASSERT_NE(scaled, nullptr) << error->message;
+    EXPECT_EQ(gdk_pixbuf_get_width(scaled), 128);
+    EXPECT_STREQ(gdk_pixbuf_get_option(scaled, "scr-complete"), "false");
+    g_object_unref(scaled);
+    EXPECT_EQ(messages.Take(), std::vector<std::string>{warning});
+  }
+}
+
+TEST_F(PixbufLoaderTest, DamagedFilesAreErrorsThatSayWhy) {
   const std::string good = Sample("TESTCARD.SCR");
   std::string bad_palette = good;
   bad_palette[3] = static_cast<char>(200);
@@ -187,11 +310,6 @@ TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
     std::string message;
   };
   const std::vector<Row> rows = {
-      {"empty", "", "The SCR picture is cut short: the file has 0 of its 112016 bytes"},
-      {"palette only", good.substr(0, 16),
-       "The SCR picture is cut short: the file has 16 of its 112016 bytes"},
-      {"one byte short", good.substr(0, 112015),
-       "The SCR picture is cut short: the file has 112015 of its 112016 bytes"},
       {"palette byte 3", bad_palette,
        "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
       {"palette byte 15", bad_last,
@@ -204,6 +322,7 @@ TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
       const Loaded loaded = LoadInChunks(row.bytes, chunk);
       EXPECT_EQ(loaded.pixbuf, nullptr) << row.name << ", chunks of " << chunk;
       EXPECT_EQ(loaded.error, row.message) << row.name << ", chunks of " << chunk;
+      EXPECT_FALSE(loaded.pixbuf_after_error) << row.name << ", chunks of " << chunk;
       if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
     }
     const fs::path file = dir_ / "damaged.scr";
@@ -212,10 +331,7 @@ TEST_F(PixbufLoaderTest, ShortAndDamagedFilesAreErrorsThatSayWhy) {
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_size(file.c_str(), 128, 96, &error);
     EXPECT_EQ(pixbuf, nullptr) << row.name << ", as a file";
     ASSERT_NE(error, nullptr) << row.name;
-    if (!row.bytes.empty()) {
-      // An empty file tells no format: gdk-pixbuf says so itself.
-      EXPECT_EQ(error->message, row.message) << row.name << ", as a file";
-    }
+    EXPECT_EQ(error->message, row.message) << row.name << ", as a file";
     g_error_free(error);
     if (pixbuf != nullptr) g_object_unref(pixbuf);
   }
@@ -258,7 +374,9 @@ TEST_F(PixbufLoaderTest, ViewersAskForASizeAndGetThePictureAtIt) {
 }
 
 TEST_F(PixbufLoaderTest, FileInfoTellsTheFormatAndTheShownSize) {
-  // What a file manager's properties show.
+  // What a file manager's properties show, from the file's first bytes
+  // alone, which are no short picture to speak of.
+  LoaderMessages messages;
   int width = 0, height = 0;
   GdkPixbufFormat* format =
       gdk_pixbuf_get_file_info((kSamples / "SHADES.SCR").c_str(), &width, &height);
@@ -268,6 +386,7 @@ TEST_F(PixbufLoaderTest, FileInfoTellsTheFormatAndTheShownSize) {
   g_free(name);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
+  EXPECT_EQ(messages.Take(), std::vector<std::string>{});
 }
 
 TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
@@ -287,14 +406,46 @@ TEST_F(PixbufLoaderTest, GdkPixbufThumbnailerMakesThumbnailsAtFourThirds) {
     EXPECT_EQ(read_back->width, row.width) << "size " << row.size;
     EXPECT_EQ(read_back->height, row.height) << "size " << row.size;
   }
-  // A damaged picture gives no thumbnail.
-  std::string damaged = Sample("TESTCARD.SCR").substr(0, 5000);
+  // A short picture gets its thumbnail and a message; a damaged one gets none.
+  WriteFile(input, Sample("TESTCARD.SCR").substr(0, 5000));
+  const fs::path short_out = dir_ / "short.png";
+  auto run = RunCommand("/usr/bin/gdk-pixbuf-thumbnailer",
+                        {"-s", "128", input.string(), short_out.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(scrview_test::ReadPng(short_out));
+  EXPECT_NE(run.err.find("The SCR picture is cut short: the file has 5000 of 112016 bytes"),
+            std::string::npos)
+      << run.err;
+  std::string damaged = Sample("TESTCARD.SCR");
+  damaged[3] = static_cast<char>(200);
   WriteFile(input, damaged);
   const fs::path out = dir_ / "damaged.png";
-  const auto run =
-      RunCommand("/usr/bin/gdk-pixbuf-thumbnailer", {"-s", "128", input.string(), out.string()});
+  run = RunCommand("/usr/bin/gdk-pixbuf-thumbnailer", {"-s", "128", input.string(), out.string()});
   EXPECT_NE(run.status, 0);
   EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace
+
+// With --load FILE [WIDTH HEIGHT]: loads FILE with gdk_pixbuf_new_from_file
+// (at that size with gdk_pixbuf_new_from_file_at_scale) and says what came
+// of it, for the tests that run this program as a child.
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--load") {
+    GError* error = nullptr;
+    GdkPixbuf* pixbuf = argc == 5
+                            ? gdk_pixbuf_new_from_file_at_scale(argv[2], std::atoi(argv[3]),
+                                                                std::atoi(argv[4]), TRUE, &error)
+                            : gdk_pixbuf_new_from_file(argv[2], &error);
+    if (pixbuf == nullptr) {
+      std::printf("error: %s\n", error != nullptr ? error->message : "none given");
+      g_clear_error(&error);
+      return 1;
+    }
+    std::printf("loaded %d x %d\n", gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
+    g_object_unref(pixbuf);
+    return 0;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

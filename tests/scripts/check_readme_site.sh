@@ -7,7 +7,8 @@ source "$(dirname "$0")/../install/common.sh"
 top=$1
 listed=$(tr '\n' ' ' <"$top/README.md" | grep -o '`build-web/site/` ([^)]*)')
 [ -n "$listed" ] || fail "the README lists no files of build-web/site/"
-page_files=$(sed -n 's/^set(page_files \(.*\))$/\1/p' "$top/web/CMakeLists.txt")
+page_files=$(tr '\n' ' ' <"$top/web/CMakeLists.txt" | grep -o 'set(page_files [^)]*)' |
+  sed 's/^set(page_files //; s/)$//')
 [ -n "$page_files" ] || fail "no page_files in web/CMakeLists.txt"
 for file in $page_files scrview.js scrview.wasm; do
   grep -qF -- "$file" <<<"$listed" || fail "the README's list of the site's files leaves out $file: $listed"

@@ -141,6 +141,28 @@ class ShortTest(ScratchTest):
                     self.assertEqual(image.tobytes(), expected.tobytes())
 
 
+class EndlessTest(ScratchTest):
+    def test_an_endless_file_named_scr_is_read_only_as_far_as_a_picture_goes(self) -> None:
+        # In a child with a time limit: a read without end fails the test,
+        # rather than hanging it.
+        path = self.path("endless.scr")
+        os.symlink("/dev/zero", path)
+        code = (
+            "import sys; import scrview.pillow; from PIL import Image; "
+            "image = Image.open(sys.argv[1]); image.load(); "
+            "print(image.size, image.info['complete'], image.getextrema())"
+        )
+        run = subprocess.run(
+            [sys.executable, "-c", code, path],
+            capture_output=True,
+            text=True,
+            check=False,
+            timeout=60,
+        )
+        # 112016 zero bytes: a whole picture, black in a black palette.
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (0, "(640, 350) True (0, 0)\n", ""))
+
+
 class SaveTest(ScratchTest):
     def test_an_opened_picture_saves_its_own_bytes(self) -> None:
         for name in SAMPLE_NAMES:
