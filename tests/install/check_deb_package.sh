@@ -129,6 +129,14 @@ if [ -d "$work/scrview-gimp-plugin" ] && command -v gimp >/dev/null; then
     fail "GIMP does not open and export a picture with the packaged plug-in: $(cat "$work/gimp.log")"
 fi
 
+# KDE's thumbnailer makes thumbnails from the package's folder, found there
+# as KIO finds it (SCRVIEW_KIO_TEST names the build tree's test of it).
+if [ -d "$work/scrview-kio-thumbnailer" ] && [ -n "${SCRVIEW_KIO_TEST:-}" ]; then
+  SCRVIEW_KIO_PLUGIN_PATH=$work/scrview-kio-thumbnailer/usr/lib/$multiarch/qt5/plugins \
+    "$SCRVIEW_KIO_TEST" --gtest_filter='*AtTheSizeAskedFor' >"$work/kio.log" 2>&1 ||
+    fail "the packaged KIO thumbnailer gives no thumbnail: $(cat "$work/kio.log")"
+fi
+
 # The Python module's package, made where Python's development files and
 # pybind11 are installed, has checks of its own.
 python_deb=$(dirname "$deb")/python3-scrview_${version}_$arch.deb
