@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "convert/palette_choice.h"
 #include "ega/colours.h"
 #include "ega/screen.h"
+#include "palette_choice.h"
 
 namespace convert {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "plugins/qt/scr_image_handler.h"
+#include "scr_image_handler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
