@@ -25,11 +25,12 @@ target_include_directories(scrview_libdeflate SYSTEM PUBLIC ${SCRVIEW_DEFLATE_SO
 add_library(PkgConfig::DEFLATE ALIAS scrview_libdeflate)
 
 # The header-only resampler of Debian's libstb-dev, without the rest of the
-# host's headers.
+# host's headers, for the convert library.
 set(stb_include ${PROJECT_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${stb_include})
 file(CREATE_LINK /usr/include/stb ${stb_include}/stb SYMBOLIC)
-include_directories(SYSTEM ${stb_include})
+add_library(scrview_stb INTERFACE)
+target_include_directories(scrview_stb SYSTEM INTERFACE ${stb_include})
 
 # The project ends programs by throwing: exceptions on in every object.
 add_compile_options(-fexceptions)
