@@ -1,8 +1,9 @@
 # What the WebAssembly build of scrview for the page in web/ needs besides
 # the project's own folders: libdeflate's compressor compiled from its Debian
-# source (SCRVIEW_DEFLATE_SOURCE, which scripts/web.sh unpacks), the
-# resampler's header, and exceptions.
-set(SCRVIEW_DEFLATE_SOURCE "" CACHE PATH "libdeflate's source tree, to be compiled for the browser")
+# source (SCRVIEW_DEFLATE_SOURCE, which scripts/web.sh unpacks into the
+# build directory), the resampler's header, and exceptions.
+set(SCRVIEW_DEFLATE_SOURCE ${PROJECT_BINARY_DIR}/libdeflate-src CACHE PATH
+  "libdeflate's source tree, to be compiled for the browser")
 if(NOT EXISTS "${SCRVIEW_DEFLATE_SOURCE}/lib/deflate_compress.c")
   message(FATAL_ERROR
     "SCRVIEW_DEFLATE_SOURCE must name libdeflate's source tree (scripts/web.sh fetches it)")
