@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "dos_calls.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
 #include "platform/still_host.h"
-#include "sluzby/dos_calls.h"
 #include "sluzby/sluzby.h"
 
 namespace {

@@ -11,16 +11,16 @@
 #include <memory>
 #include <thread>
 
-#include "frontend/window/screen_image_painter.h"
-#include "frontend/window/sdl_host.h"
+#include "delay.h"
 #include "grovl/grovl.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"
+#include "screen_image_painter.h"
 #include "scrfile/scrfile.h"
+#include "sdl_host.h"
 #include "sluzby/key_buffer.h"
-#include "viewer/delay.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-# The static libraries, their headers under include/scrview/ and the CMake
-# package scrview (scrviewConfig.cmake, its version file, the targets).
+# The static libraries, their public headers under include/scrview/ and the
+# CMake package scrview (scrviewConfig.cmake, its version file, the targets).
 include(CMakePackageConfigHelpers)
 
 set(SCRVIEW_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/scrview)
@@ -87,113 +87,26 @@ function(_scrview_dependency_lines out)
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
-# The project's headers that `header` includes, as full paths.
-function(_scrview_included_headers header out)
-  file(STRINGS ${header} lines REGEX "^#include \"")
-  set(included)
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^#include \"([^\"]*)\".*" "${PROJECT_SOURCE_DIR}/\\1" file "${line}")
-    list(APPEND included ${file})
-  endforeach()
-  set(${out} ${included} PARENT_SCOPE)
-endfunction()
-
-# The headers of `libraries` that a program built against them can include:
-# a header whose source file is compiled into one of them, what such a header
-# includes, and a header of declarations alone whose own includes are all
-# installed. Headers of what is not installed with them stay out: the
-# modules' (the window with SDL) and those of other libraries in the same
-# folders.
-function(_scrview_installed_headers libraries out)
-  set(dirs)
-  foreach(library IN LISTS libraries)
-    get_target_property(source_dir ${library} SOURCE_DIR)
-    list(APPEND dirs ${source_dir})
-  endforeach()
-  list(REMOVE_DUPLICATES dirs)
-  set(installed)
-  set(declarations)
-  foreach(dir IN LISTS dirs)
-    set(own_stems)
-    set(other_stems)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-      get_target_property(sources ${target} SOURCES)
-      if(NOT sources)
-        continue()
-      endif()
-      foreach(source IN LISTS sources)
-        get_filename_component(stem "${source}" NAME_WE)
-        if(target IN_LIST libraries)
-          list(APPEND own_stems ${stem})
-        else()
-          list(APPEND other_stems ${stem})
-        endif()
-      endforeach()
-    endforeach()
-    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
-    foreach(header IN LISTS headers)
-      get_filename_component(stem ${header} NAME_WE)
-      if(stem IN_LIST own_stems)
-        list(APPEND installed ${header})
-      elseif(NOT stem IN_LIST other_stems)
-        list(APPEND declarations ${header})
-      endif()
-    endforeach()
-  endforeach()
-  # What an installed header includes joins it; a header of declarations
-  # joins once everything it includes has joined.
-  set(changed TRUE)
-  while(changed)
-    set(changed FALSE)
-    foreach(header IN LISTS installed)
-      _scrview_included_headers(${header} included)
-      foreach(file IN LISTS included)
-        if(NOT file IN_LIST installed AND EXISTS ${file})
-          list(APPEND installed ${file})
-          list(REMOVE_ITEM declarations ${file})
-          set(changed TRUE)
-        endif()
-      endforeach()
-    endforeach()
-    foreach(header IN LISTS declarations)
-      _scrview_included_headers(${header} included)
-      set(complete TRUE)
-      foreach(file IN LISTS included)
-        if(NOT file IN_LIST installed)
-          set(complete FALSE)
-          break()
-        endif()
-      endforeach()
-      if(complete)
-        list(APPEND installed ${header})
-        list(REMOVE_ITEM declarations ${header})
-        set(changed TRUE)
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${installed} PARENT_SCOPE)
-endfunction()
-
 # Installs the libraries ARGN and all that they link, their headers, and the
 # package files that import them as scrview::NAME.
 function(scrview_install_libraries)
   _scrview_link_closure(libraries imported ${ARGN})
+  set(header_dirs)
   foreach(library IN LISTS libraries)
     # scrview_grovl is scrview::grovl in the package, as in the build.
     string(REGEX REPLACE "^scrview_" "" export_name ${library})
     set_target_properties(${library} PROPERTIES EXPORT_NAME ${export_name})
-    set_property(TARGET ${library} APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
-      $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/scrview>)
+    get_target_property(dir ${library} SCRVIEW_PUBLIC_HEADER_DIR)
+    if(dir)
+      list(APPEND header_dirs ${dir})
+    endif()
   endforeach()
-  # The headers keep their paths below the source tree, so that
-  # #include "grovl/grovl.h" works the same against the installed tree.
-  _scrview_installed_headers("${libraries}" headers)
-  foreach(header IN LISTS headers)
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
-    get_filename_component(relative_dir ${relative} DIRECTORY)
-    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scrview/${relative_dir})
+  # Each library's public headers (scrview_headers), by the path that
+  # includes them: #include "grovl/grovl.h" works the same against the
+  # installed tree.
+  list(REMOVE_DUPLICATES header_dirs)
+  foreach(dir IN LISTS header_dirs)
+    install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scrview)
   endforeach()
 
   install(TARGETS ${libraries} EXPORT scrviewTargets

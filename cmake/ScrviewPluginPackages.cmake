@@ -1,8 +1,10 @@
 # The desktop plugins in Debian packages of their own, as Debian ships image
 # loaders and image-format plugins, so that scrview itself needs neither
 # gdk-pixbuf nor Qt:
-#   scrview-pixbuf-loader      the gdk-pixbuf loader (component pixbuf_loader)
-#   scrview-qt5-imageformat    the Qt 5 image-format plugin (component qt5_imageformat)
+#   scrview-pixbuf-loader      the gdk-pixbuf loader (component pixbuf_loader),
+#                              where gdk-pixbuf's development files are there
+#   scrview-qt5-imageformat    the Qt 5 image-format plugin (component qt5_imageformat),
+#                              where Qt 5's are
 #   scrview-gimp-plugin        the GIMP plug-in (component gimp_plugin, ScrviewGimpPackage.cmake)
 #   scrview-kio-thumbnailer    the KIO thumbnail plugin (component kio_thumbnailer),
 #                              where KF5's KIO is there to build it
@@ -20,11 +22,32 @@ if(NOT SCRVIEW_BUILD_PLUGINS)
 endif()
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # Named here: the plugins' install rules are made after CPack is included.
-set(CPACK_COMPONENTS_ALL Unspecified pixbuf_loader qt5_imageformat)
+set(CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME scrview)
-set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_NAME scrview-pixbuf-loader)
-set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_NAME scrview-qt5-imageformat)
-set(_scrview_plugin_packages scrview-pixbuf-loader scrview-qt5-imageformat)
+set(_scrview_plugin_packages "")
+# The gdk-pixbuf loader and the Qt plugin, each with its tests and
+# benchmarks, where its toolkit is; without it, it is skipped with a
+# one-line warning (plugins/CMakeLists.txt builds what is found here).
+pkg_check_modules(GDK_PIXBUF QUIET IMPORTED_TARGET GLOBAL gdk-pixbuf-2.0)
+set(SCRVIEW_PIXBUF_LOADER "${GDK_PIXBUF_FOUND}" CACHE INTERNAL "Whether the gdk-pixbuf loader is built")
+if(GDK_PIXBUF_FOUND)
+  list(APPEND CPACK_COMPONENTS_ALL pixbuf_loader)
+  set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_NAME scrview-pixbuf-loader)
+  list(APPEND _scrview_plugin_packages scrview-pixbuf-loader)
+else()
+  message(NOTICE "Warning: libgdk-pixbuf-2.0-dev is missing, so the gdk-pixbuf loader is "
+    "skipped (scripts/install-deps.sh installs it)")
+endif()
+find_package(Qt5 QUIET COMPONENTS Gui)
+set(SCRVIEW_QT_PLUGIN "${Qt5_FOUND}" CACHE INTERNAL "Whether the Qt image-format plugin is built")
+if(Qt5_FOUND)
+  list(APPEND CPACK_COMPONENTS_ALL qt5_imageformat)
+  set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_NAME scrview-qt5-imageformat)
+  list(APPEND _scrview_plugin_packages scrview-qt5-imageformat)
+else()
+  message(NOTICE "Warning: qtbase5-dev is missing, so the Qt image-format plugin is skipped "
+    "(scripts/install-deps.sh installs it)")
+endif()
 # KDE's thumbnailer only where KF5's KIO is found (plugins/CMakeLists.txt
 # looks again, as it is included later).
 find_package(KF5KIO 5.100 QUIET)

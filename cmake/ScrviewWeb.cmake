@@ -1,8 +1,9 @@
 # What the WebAssembly build of scrview for the page in web/ needs besides
 # the project's own folders: libdeflate's compressor compiled from its Debian
-# source (SCRVIEW_DEFLATE_SOURCE, which scripts/web.sh unpacks), the
-# resampler's header, and exceptions.
-set(SCRVIEW_DEFLATE_SOURCE "" CACHE PATH "libdeflate's source tree, to be compiled for the browser")
+# source (SCRVIEW_DEFLATE_SOURCE, which scripts/web.sh unpacks into the
+# build directory), the resampler's header, and exceptions.
+set(SCRVIEW_DEFLATE_SOURCE ${PROJECT_BINARY_DIR}/libdeflate-src CACHE PATH
+  "libdeflate's source tree, to be compiled for the browser")
 if(NOT EXISTS "${SCRVIEW_DEFLATE_SOURCE}/lib/deflate_compress.c")
   message(FATAL_ERROR
     "SCRVIEW_DEFLATE_SOURCE must name libdeflate's source tree (scripts/web.sh fetches it)")
@@ -25,11 +26,12 @@ target_include_directories(scrview_libdeflate SYSTEM PUBLIC ${SCRVIEW_DEFLATE_SO
 add_library(PkgConfig::DEFLATE ALIAS scrview_libdeflate)
 
 # The header-only resampler of Debian's libstb-dev, without the rest of the
-# host's headers.
+# host's headers, for the convert library.
 set(stb_include ${PROJECT_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${stb_include})
 file(CREATE_LINK /usr/include/stb ${stb_include}/stb SYMBOLIC)
-include_directories(SYSTEM ${stb_include})
+add_library(scrview_stb INTERFACE)
+target_include_directories(scrview_stb SYSTEM INTERFACE ${stb_include})
 
 # The project ends programs by throwing: exceptions on in every object.
 add_compile_options(-fexceptions)

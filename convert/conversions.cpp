@@ -6,16 +6,16 @@
 #include <new>
 #include <sstream>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/image_limits.h"
-#include "convert/image_probe.h"
-#include "convert/orientation.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
+#include "decoders/decoder_table.h"
 #include "ega/scr_layout.h"
+#include "image_probe.h"
+#include "orientation.h"
 
 namespace convert {
 namespace {

@@ -1,4 +1,4 @@
-#include "convert/decoder_libraries.h"
+#include "decoder_libraries.h"
 
 #include <dlfcn.h>
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "convert/decoders/decoder_table.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

@@ -1,6 +1,6 @@
-#include "convert/image_probe.h"
+#include "image_probe.h"
 
-#include "convert/decoders/decoder_table.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

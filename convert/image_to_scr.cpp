@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "convert/palette_choice.h"
 #include "ega/colours.h"
 #include "ega/screen.h"
+#include "palette_choice.h"
 
 namespace convert {
 namespace {

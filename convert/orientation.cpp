@@ -1,4 +1,4 @@
-#include "convert/orientation.h"
+#include "orientation.h"
 
 #include <utility>
 #include <vector>

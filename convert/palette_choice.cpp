@@ -1,4 +1,4 @@
-#include "convert/palette_choice.h"
+#include "palette_choice.h"
 
 #include <algorithm>
 #include <cmath>

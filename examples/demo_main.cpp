@@ -1,4 +1,4 @@
-#include "examples/demo_main.h"
+#include "demo_main.h"
 
 #include <cstdint>
 #include <cstdio>

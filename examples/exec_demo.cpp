@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "examples/demo_main.h"
+#include "demo_main.h"
 #include "platform/bios.h"
 #include "platform/errors.h"
 #include "platform/kamenicky.h"

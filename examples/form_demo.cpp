@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "examples/demo_main.h"
+#include "demo_main.h"
 #include "grovl/grovl.h"
 #include "platform/kamenicky.h"
 #include "platform/video/video.h"

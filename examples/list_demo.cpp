@@ -11,7 +11,7 @@
 // that starts with it. Enter picks, Esc leaves.
 #include <string>
 
-#include "examples/demo_main.h"
+#include "demo_main.h"
 #include "grovl/grovl.h"
 #include "platform/kamenicky.h"
 #include "platform/video/video.h"

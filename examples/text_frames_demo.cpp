@@ -13,7 +13,7 @@
 #include <iostream>
 #include <string>
 
-#include "examples/demo_main.h"
+#include "demo_main.h"
 #include "grovl/control_keys.h"
 #include "grovl/grovl.h"
 #include "platform/kamenicky.h"

@@ -1,8 +1,8 @@
 #include "frontend/headless_host.h"
 
-#include "frontend/screenshot.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "screenshot.h"
 
 namespace frontend {
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/module_loader.h"
+#include "module_loader.h"
 
 #include <dlfcn.h>
 

@@ -6,9 +6,9 @@
 
 #include "frontend/headless_host.h"
 #include "frontend/open_window.h"
-#include "frontend/screenshot.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
+#include "screenshot.h"
 
 namespace frontend {
 namespace {

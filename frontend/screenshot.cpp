@@ -1,4 +1,4 @@
-#include "frontend/screenshot.h"
+#include "screenshot.h"
 
 #include <array>
 

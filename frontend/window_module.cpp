@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/module_loader.h"
 #include "frontend/open_window.h"
+#include "module_loader.h"
 
 namespace frontend {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "grovl/colour_string.h"
+#include "colour_string.h"
 #include "grovl/draw_frame.h"
 #include "grovl/draw_text.h"
 #include "grovl/grovl.h"

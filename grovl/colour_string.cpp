@@ -1,4 +1,4 @@
-#include "grovl/colour_string.h"
+#include "colour_string.h"
 
 namespace grovl {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "frame_border.h"
 #include "grovl/draw_text.h"
-#include "grovl/frame_border.h"
-#include "grovl/growing_frames.h"
+#include "growing_frames.h"
 #include "platform/bios.h"
 #include "sluzby/ascii_case.h"
 

@@ -1,4 +1,4 @@
-#include "grovl/exit_keys.h"
+#include "exit_keys.h"
 
 #include "sluzby/ascii_case.h"
 

@@ -1,4 +1,4 @@
-#include "grovl/frame_border.h"
+#include "frame_border.h"
 
 #include <algorithm>
 

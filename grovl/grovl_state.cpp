@@ -1,4 +1,4 @@
-#include "grovl/grovl_state.h"
+#include "grovl_state.h"
 
 #include "grovl/grovl.h"
 #include "platform/machine.h"

@@ -1,4 +1,4 @@
-#include "grovl/growing_frames.h"
+#include "growing_frames.h"
 
 #include "platform/rounding.h"
 

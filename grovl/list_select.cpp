@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "colour_string.h"
+#include "exit_keys.h"
 #include "grovl/blink_cursor.h"
-#include "grovl/colour_string.h"
 #include "grovl/control_keys.h"
 #include "grovl/draw_text.h"
-#include "grovl/exit_keys.h"
 #include "grovl/grovl.h"
 #include "platform/bios.h"
 #include "platform/errors.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "grovl/frame_border.h"
+#include "frame_border.h"
 #include "platform/errors.h"
 #include "platform/registers.h"
 #include "platform/rounding.h"

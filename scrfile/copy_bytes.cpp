@@ -1,4 +1,4 @@
-#include "scrfile/chunk_buffer.h"
+#include "chunk_buffer.h"
 #include "scrfile/scrfile.h"
 
 namespace scrfile {

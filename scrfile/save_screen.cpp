@@ -1,8 +1,8 @@
+#include "chunk_buffer.h"
 #include "ega/scr_layout.h"
 #include "platform/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/video/vga_ports.h"
-#include "scrfile/chunk_buffer.h"
 #include "scrfile/scrfile.h"
 
 namespace scrfile {

@@ -13,8 +13,8 @@ export TMPDIR=$tmp
 ctest --test-dir "${BUILD_DIR:-$top/build}" --output-on-failure -j"$jobs"
 # The page in headless chromium against this build's binaries; once only, not
 # again for the sanitizer build (SCRVIEW_WEB_TESTS=0 leaves it out).
-case " $* " in
-  *SCRVIEW_SANITIZE=ON*) ;;
+case " ${PRESET:-default} $* " in
+  " sanitize "* | *SCRVIEW_SANITIZE=ON*) ;;
   *)
     if [ "${SCRVIEW_WEB_TESTS:-1}" = 1 ]; then
       BUILD_DIR=${BUILD_DIR:-$top/build} "$top/scripts/web.sh" test

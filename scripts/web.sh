@@ -45,10 +45,12 @@ fetch_libdeflate() {
   rm -rf "$web_dir/libdeflate-src" && mv "$tree" "$web_dir/libdeflate-src"
 }
 
+# The preset web of CMakePresets.json: emscripten's toolchain, as emcmake
+# gives it.
 build() {
   fetch_libdeflate
-  emcmake cmake -S "$top" -B "$web_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DSCRVIEW_DEFLATE_SOURCE="$web_dir/libdeflate-src" >/dev/null
+  cmake -S "$top" --preset web -B "$web_dir" -DSCRVIEW_DEFLATE_SOURCE="$web_dir/libdeflate-src" \
+    >/dev/null
   cmake --build "$web_dir" -j"${WEB_JOBS:-5}"
 }
 

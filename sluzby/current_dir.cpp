@@ -1,7 +1,7 @@
+#include "dos_calls.h"
 #include "platform/machine.h"
 #include "platform/registers.h"
 #include "sluzby/ascii_case.h"
-#include "sluzby/dos_calls.h"
 #include "sluzby/drives.h"
 
 namespace sluzby {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "dos_calls.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
 #include "platform/machine.h"
-#include "sluzby/dos_calls.h"
 
 namespace sluzby {
 namespace {

@@ -1,4 +1,4 @@
-#include "sluzby/dos_calls.h"
+#include "dos_calls.h"
 
 #include "platform/registers.h"
 

@@ -1,6 +1,6 @@
+#include "dos_calls.h"
 #include "platform/bios.h"
 #include "platform/machine.h"
-#include "sluzby/dos_calls.h"
 #include "sluzby/drives.h"
 
 namespace sluzby {

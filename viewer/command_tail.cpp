@@ -1,4 +1,4 @@
-#include "viewer/command_tail.h"
+#include "command_tail.h"
 
 #include "sluzby/ascii_case.h"
 

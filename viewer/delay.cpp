@@ -1,4 +1,4 @@
-#include "viewer/delay.h"
+#include "delay.h"
 
 #include "platform/bios.h"
 

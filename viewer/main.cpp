@@ -6,7 +6,7 @@
 
 #include "frontend/host_options.h"
 #include "frontend/run_on_host.h"
-#include "viewer/viewer.h"
+#include "viewer.h"
 
 int main(int argc, char** argv) {
   constexpr int kStatusUsage = 2;

@@ -1,4 +1,4 @@
-#include "viewer/picked_directory.h"
+#include "picked_directory.h"
 
 #include "sluzby/sluzby.h"
 #include "sluzby/trailing_blanks.h"

@@ -1,4 +1,4 @@
-#include "viewer/picture_title.h"
+#include "picture_title.h"
 
 #include "platform/bios.h"
 #include "sluzby/trailing_blanks.h"

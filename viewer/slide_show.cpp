@@ -1,10 +1,10 @@
-#include "viewer/slide_show.h"
+#include "slide_show.h"
 
+#include "delay.h"
+#include "picture_title.h"
 #include "platform/bios.h"
 #include "scrfile/scrfile.h"
 #include "sluzby/sluzby.h"
-#include "viewer/delay.h"
-#include "viewer/picture_title.h"
 
 namespace viewer {
 namespace {

@@ -1,18 +1,18 @@
-#include "viewer/viewer.h"
+#include "viewer.h"
 
 #include <string>
 
+#include "command_tail.h"
 #include "grovl/choose_file.h"
 #include "grovl/grovl.h"
+#include "picked_directory.h"
+#include "picture_title.h"
 #include "platform/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/video/video.h"
 #include "scrfile/scrfile.h"
+#include "slide_show.h"
 #include "sluzby/sluzby.h"
-#include "viewer/command_tail.h"
-#include "viewer/picked_directory.h"
-#include "viewer/picture_title.h"
-#include "viewer/slide_show.h"
 
 namespace viewer {
 namespace {

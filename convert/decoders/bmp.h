@@ -4,8 +4,8 @@
 // bottom-up or top-down.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

@@ -1,16 +1,16 @@
-#include "convert/decoders/decoder_table.h"
+#include "decoders/decoder_table.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "convert/decoders/bmp.h"
-#include "convert/decoders/gif.h"
-#include "convert/decoders/jpeg.h"
-#include "convert/decoders/png.h"
-#include "convert/decoders/tga.h"
-#include "convert/decoders/tiff.h"
-#include "convert/decoders/webp.h"
+#include "decoders/bmp.h"
+#include "decoders/gif.h"
+#include "decoders/jpeg.h"
+#include "decoders/png.h"
+#include "decoders/tga.h"
+#include "decoders/tiff.h"
+#include "decoders/webp.h"
 
 namespace convert {
 namespace {

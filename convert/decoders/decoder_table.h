@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "convert/image_decoder.h"
-#include "convert/image_probe.h"
+#include "image_probe.h"
 
 namespace convert {
 

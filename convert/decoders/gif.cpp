@@ -1,4 +1,4 @@
-#include "convert/decoders/gif.h"
+#include "decoders/gif.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/decoder_libraries.h"
-#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
-#include "convert/pixel_rows.h"
+#include "decoder_libraries.h"
+#include "decoders/header_fields.h"
+#include "pixel_rows.h"
 
 namespace convert {
 namespace {

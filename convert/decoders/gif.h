@@ -3,8 +3,8 @@
 // the logical screen, each size checked before anything is allocated.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

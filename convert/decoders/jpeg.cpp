@@ -1,4 +1,4 @@
-#include "convert/decoders/jpeg.h"
+#include "decoders/jpeg.h"
 
 #include <bit>
 #include <csetjmp>
@@ -15,9 +15,9 @@
 #include <jerror.h>
 // clang-format on
 
-#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
-#include "convert/orientation.h"
+#include "decoders/header_fields.h"
+#include "orientation.h"
 
 namespace convert {
 namespace {

@@ -3,8 +3,8 @@
 // DCT: a large photograph costs a fraction of its full decoding.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

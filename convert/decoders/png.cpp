@@ -1,14 +1,14 @@
-#include "convert/decoders/png.h"
+#include "decoders/png.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "convert/decoder_libraries.h"
-#include "convert/decoders/header_fields.h"
 #include "convert/image_limits.h"
-#include "convert/orientation.h"
-#include "convert/pixel_rows.h"
+#include "decoder_libraries.h"
+#include "decoders/header_fields.h"
+#include "orientation.h"
+#include "pixel_rows.h"
 
 namespace convert {
 namespace {

@@ -3,8 +3,8 @@
 // reports damage instead of padding. An eXIf chunk's orientation is applied.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

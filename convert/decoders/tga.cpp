@@ -1,14 +1,14 @@
-#include "convert/decoders/tga.h"
+#include "decoders/tga.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "convert/byte_reader.h"
-#include "convert/decoders/header_fields.h"
+#include "byte_reader.h"
 #include "convert/image_limits.h"
-#include "convert/pixel_rows.h"
+#include "decoders/header_fields.h"
+#include "pixel_rows.h"
 
 namespace convert {
 namespace {

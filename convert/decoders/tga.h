@@ -3,8 +3,8 @@
 // and grey, plain or run-length encoded, in all four origins.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

@@ -1,4 +1,4 @@
-#include "convert/decoders/tiff.h"
+#include "decoders/tiff.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "convert/decoder_libraries.h"
 #include "convert/image_limits.h"
-#include "convert/orientation.h"
-#include "convert/pixel_rows.h"
+#include "decoder_libraries.h"
+#include "orientation.h"
+#include "pixel_rows.h"
 
 namespace convert {
 namespace {

@@ -3,8 +3,8 @@
 // messages caught, and the first picture's orientation applied.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

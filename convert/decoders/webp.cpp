@@ -1,13 +1,13 @@
-#include "convert/decoders/webp.h"
+#include "decoders/webp.h"
 
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "convert/decoder_libraries.h"
 #include "convert/image_limits.h"
-#include "convert/pixel_rows.h"
+#include "decoder_libraries.h"
+#include "pixel_rows.h"
 
 namespace convert {
 namespace {

@@ -3,8 +3,8 @@
 // animation, the first frame on its canvas.
 #include <string_view>
 
-#include "convert/decoders/decoder_table.h"
 #include "convert/image_decoder.h"
+#include "decoders/decoder_table.h"
 
 namespace convert {
 

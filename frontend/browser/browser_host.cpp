@@ -1,4 +1,4 @@
-#include "frontend/browser/browser_host.h"
+#include "browser_host.h"
 
 #include <emscripten.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "browser_pacing.h"
 #include "frontend/bios_keys.h"
-#include "frontend/browser/browser_pacing.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
 #include "platform/video/screen_image.h"

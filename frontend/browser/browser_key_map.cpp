@@ -1,4 +1,4 @@
-#include "frontend/browser/browser_key_map.h"
+#include "browser_key_map.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "frontend/browser/browser_pacing.h"
+#include "browser_pacing.h"
 
 #include <algorithm>
 #include <cmath>

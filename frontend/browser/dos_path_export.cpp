@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "frontend/browser/page_result.h"
-#include "platform/dos/dos_drives.h"
+#include "dos_drives.h"
+#include "page_result.h"
 #include "platform/kamenicky.h"
 #include "platform/machine.h"
 

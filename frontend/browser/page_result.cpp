@@ -1,5 +1,5 @@
 // The outcome of the page's last call, kept until the next one.
-#include "frontend/browser/page_result.h"
+#include "page_result.h"
 
 #include <emscripten.h>
 

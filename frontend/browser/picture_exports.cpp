@@ -11,7 +11,7 @@
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
-#include "frontend/browser/page_result.h"
+#include "page_result.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "frontend/browser/screen_text.h"
+#include "screen_text.h"
 
 #include <emscripten.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fonts/builtin_fonts.h"
-#include "frontend/browser/page_result.h"
+#include "page_result.h"
 #include "platform/kamenicky.h"
 #include "platform/machine.h"
 
@@ -57,8 +57,7 @@ ScreenCell ReadCell(const platform::Vga& vga, const GlyphIndex& glyphs, int row,
   int colours[2] = {-1, -1};
   Pattern pattern{};  // the pixels of colours[0]
   for (int r = 0; r < kTextCellRows; ++r) {
-    const size_t at =
-        static_cast<size_t>((row * kTextCellRows + r) * ega::kBytesPerRow + column);
+    const size_t at = static_cast<size_t>((row * kTextCellRows + r) * ega::kBytesPerRow + column);
     for (int x = 0; x < 8; ++x) {
       const int bit = 0x80 >> x;
       int attribute = 0;

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "browser_host.h"
+#include "browser_key_map.h"
 #include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
-#include "frontend/browser/browser_host.h"
-#include "frontend/browser/browser_key_map.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frontend/window/renderer_choice.h"
+#include "renderer_choice.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "frontend/window/screen_image_changes.h"
+#include "screen_image_changes.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "frontend/window/screen_image_painter.h"
+#include "screen_image_painter.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/window/screen_image_changes.h"
-#include "frontend/window/screen_image_scaler.h"
 #include "platform/video/screen_image.h"
+#include "screen_image_changes.h"
+#include "screen_image_scaler.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/window/screen_image_scaler.h"
+#include "screen_image_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/window/screen_image_changes.h"
 #include "platform/video/screen_image.h"
+#include "screen_image_changes.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/window/sdl_environment.h"
+#include "sdl_environment.h"
 
 #include <SDL.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "frontend/window/sdl_host.h"
+#include "sdl_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "ega/screen.h"
-#include "frontend/window/renderer_choice.h"
-#include "frontend/window/sdl_environment.h"
-#include "frontend/window/sdl_key_map.h"
 #include "frontend/window_title.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/video/vga.h"
+#include "renderer_choice.h"
+#include "sdl_environment.h"
+#include "sdl_key_map.h"
 
 namespace frontend {
 namespace {

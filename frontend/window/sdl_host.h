@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/window/screen_image_painter.h"
-#include "frontend/window/sdl_quit_signals.h"
-#include "frontend/window/sdl_tone.h"
 #include "frontend/window_options.h"
 #include "platform/host.h"
 #include "platform/video/screen_image.h"
+#include "screen_image_painter.h"
+#include "sdl_quit_signals.h"
+#include "sdl_tone.h"
 
 namespace frontend {
 

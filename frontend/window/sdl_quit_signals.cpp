@@ -1,4 +1,4 @@
-#include "frontend/window/sdl_quit_signals.h"
+#include "sdl_quit_signals.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/window/sdl_tone.h"
+#include "sdl_tone.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "frontend/window/sdl_host.h"
 #include "frontend/window_module.h"
+#include "sdl_host.h"
 
 extern "C" __attribute__((visibility("default"))) platform::Host* scrview_open_window(
     int version, const frontend::WindowOptions* options, char* error, size_t error_bytes) {

@@ -1,6 +1,6 @@
 #include "platform/cpu/alu.h"
 
-#include "platform/cpu/flags.h"
+#include "flags.h"
 
 namespace platform::alu {
 namespace {

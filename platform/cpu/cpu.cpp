@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "flags.h"
 #include "platform/cpu/alu.h"
-#include "platform/cpu/flags.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/registers.h"

@@ -1,7 +1,7 @@
 // INT 13h: the disk BIOS, as far as the floppy check needs it.
-#include "platform/dos/dos_host.h"
+#include "dos_host.h"
+#include "dos_state.h"
 #include "platform/dos/dos_interrupt.h"
-#include "platform/dos/dos_state.h"
 
 namespace platform {
 namespace {

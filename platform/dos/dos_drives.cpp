@@ -1,10 +1,10 @@
-#include "platform/dos/dos_drives.h"
+#include "dos_drives.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/dos/dos_host.h"
+#include "dos_host.h"
 #include "platform/kamenicky.h"
 
 namespace platform::dos {

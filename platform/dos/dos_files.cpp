@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "dos_path.h"
+#include "dos_state.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/dos_state.h"
 #include "platform/errors.h"
 #include "platform/kamenicky.h"
 

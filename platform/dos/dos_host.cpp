@@ -1,4 +1,4 @@
-#include "platform/dos/dos_host.h"
+#include "dos_host.h"
 
 #include <dirent.h>
 #include <fcntl.h>

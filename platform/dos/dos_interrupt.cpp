@@ -1,9 +1,9 @@
 // INT 21h: the DOS functions the system calls.
 #include "platform/dos/dos_interrupt.h"
 
-#include "platform/dos/dos_search.h"
-#include "platform/dos/dos_state.h"
-#include "platform/dos/host_beneath.h"
+#include "dos_search.h"
+#include "dos_state.h"
+#include "host_beneath.h"
 #include "platform/errors.h"
 
 namespace platform {

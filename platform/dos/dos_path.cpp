@@ -1,10 +1,10 @@
-#include "platform/dos/dos_path.h"
+#include "dos_path.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 
-#include "platform/dos/dos_state.h"
+#include "dos_state.h"
 #include "platform/kamenicky.h"
 
 namespace platform::dos {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/dos_drives.h"
-#include "platform/dos/dos_host.h"
-#include "platform/dos/host_beneath.h"
+#include "dos_drives.h"
+#include "dos_host.h"
+#include "host_beneath.h"
 
 namespace platform::dos {
 

@@ -4,7 +4,7 @@
 // state in the first 21 bytes. An entry's size, time and attributes are asked
 // of the host when the search comes to it. No host resource stays open
 // between calls.
-#include "platform/dos/dos_search.h"
+#include "dos_search.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/dos/dos_path.h"
-#include "platform/dos/dos_state.h"
+#include "dos_path.h"
+#include "dos_state.h"
 #include "platform/errors.h"
 
 namespace platform::dos {

@@ -1,4 +1,4 @@
-#include "platform/dos/dos_state.h"
+#include "dos_state.h"
 
 #include <unistd.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos_drives.h"
-#include "platform/dos/dos_host.h"
+#include "dos_drives.h"
+#include "dos_host.h"
 #include "platform/far_ptr.h"
 #include "platform/machine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/dos/host_beneath.h"
+#include "host_beneath.h"
 
 #include <fcntl.h>
 #if __has_include(<linux/openat2.h>)

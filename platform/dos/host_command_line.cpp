@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/dos/dos_drives.h"
+#include "dos_drives.h"
 #include "platform/kamenicky.h"
 
 namespace platform::dos {

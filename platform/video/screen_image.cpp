@@ -6,8 +6,8 @@
 #include "ega/planes.h"
 #include "ega/screen.h"
 #include "platform/machine.h"
-#include "platform/video/text_render.h"
 #include "platform/video/vga.h"
+#include "text_render.h"
 
 namespace platform {
 namespace {

@@ -7,8 +7,8 @@
 #include "fonts/builtin_fonts.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
-#include "platform/video/text_state.h"
 #include "platform/video/vga.h"
+#include "text_state.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/video/text_render.h"
+#include "text_render.h"
 
 #include <array>
 

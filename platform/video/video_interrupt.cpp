@@ -3,7 +3,7 @@
 #include "platform/video/video_interrupt.h"
 
 #include "platform/video/text_output.h"
-#include "platform/video/text_state.h"
+#include "text_state.h"
 
 namespace platform {
 

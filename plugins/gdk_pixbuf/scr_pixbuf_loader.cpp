@@ -1,4 +1,4 @@
-#include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
+#include "scr_pixbuf_loader.h"
 
 #include <algorithm>
 #include <cstdio>

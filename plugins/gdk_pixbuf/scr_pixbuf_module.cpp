@@ -1,7 +1,7 @@
 // The two functions that gdk-pixbuf looks up in a loader module.
 #include <gmodule.h>
 
-#include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
+#include "scr_pixbuf_loader.h"
 
 extern "C" {
 G_MODULE_EXPORT void fill_vtable(GdkPixbufModule* module);

@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 
-#include "plugins/gimp/scr_export_dialog.h"
-#include "plugins/gimp/scr_export_options.h"
-#include "plugins/gimp/scr_image_export.h"
-#include "plugins/gimp/scr_image_open.h"
-#include "plugins/gimp/scr_magic.h"
-#include "plugins/gimp/scr_plugin_names.h"
+#include "scr_export_dialog.h"
+#include "scr_export_options.h"
+#include "scr_image_export.h"
+#include "scr_image_open.h"
+#include "scr_magic.h"
+#include "scr_plugin_names.h"
 
 namespace {
 

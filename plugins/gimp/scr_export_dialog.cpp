@@ -1,10 +1,10 @@
-#include "plugins/gimp/scr_export_dialog.h"
+#include "scr_export_dialog.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
-#include "plugins/gimp/scr_export_options.h"
-#include "plugins/gimp/scr_plugin_names.h"
+#include "scr_export_options.h"
+#include "scr_plugin_names.h"
 
 namespace scr_gimp {
 

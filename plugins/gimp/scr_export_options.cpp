@@ -1,4 +1,4 @@
-#include "plugins/gimp/scr_export_options.h"
+#include "scr_export_options.h"
 
 #include <array>
 

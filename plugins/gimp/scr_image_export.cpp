@@ -1,4 +1,4 @@
-#include "plugins/gimp/scr_image_export.h"
+#include "scr_image_export.h"
 
 #include <libgimp/gimp.h>
 

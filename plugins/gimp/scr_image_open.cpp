@@ -1,4 +1,4 @@
-#include "plugins/gimp/scr_image_open.h"
+#include "scr_image_open.h"
 
 #include <libgimp/gimp.h>
 

@@ -1,4 +1,4 @@
-#include "plugins/gimp/scr_magic.h"
+#include "scr_magic.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "plugins/kio/scr_thumbnail_creator.h"
+#include "scr_thumbnail_creator.h"
 
 #include <KPluginFactory>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "plugins/python/scr_calls.h"
+#include "scr_calls.h"
 
 #include <algorithm>
 #include <cctype>

@@ -10,7 +10,7 @@
 
 #include "convert/scr_codec.h"
 #include "ega/screen.h"
-#include "plugins/python/scr_calls.h"
+#include "scr_calls.h"
 
 namespace py = pybind11;
 

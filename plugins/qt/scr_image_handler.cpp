@@ -1,4 +1,4 @@
-#include "plugins/qt/scr_image_handler.h"
+#include "scr_image_handler.h"
 
 #include <QByteArray>
 #include <QIODevice>

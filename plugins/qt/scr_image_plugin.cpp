@@ -1,6 +1,6 @@
-#include "plugins/qt/scr_image_plugin.h"
+#include "scr_image_plugin.h"
 
-#include "plugins/qt/scr_image_handler.h"
+#include "scr_image_handler.h"
 
 QImageIOPlugin::Capabilities ScrImagePlugin::capabilities(QIODevice* device,
                                                           const QByteArray& format) const {

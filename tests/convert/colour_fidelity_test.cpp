@@ -16,9 +16,9 @@
 #include "convert/dither.h"
 #include "convert/image_decoder.h"
 #include "convert/image_to_scr.h"
-#include "convert/palette_choice.h"
 #include "convert/scr_codec.h"
 #include "ega/screen.h"
+#include "palette_choice.h"
 #include "tests/support/machine_fixture.h"
 
 namespace scrview_test {

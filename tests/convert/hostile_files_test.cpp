@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "tests/convert/image_files.h"
+#include "image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 

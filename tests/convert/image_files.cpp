@@ -1,4 +1,4 @@
-#include "tests/convert/image_files.h"
+#include "image_files.h"
 
 #include <gif_lib.h>
 #include <tiffio.h>

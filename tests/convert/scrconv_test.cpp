@@ -8,7 +8,7 @@
 
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
-#include "tests/convert/image_files.h"
+#include "image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dos/host_beneath.h"
-#include "tests/dos/dos_test_util.h"
+#include "dos_test_util.h"
+#include "host_beneath.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

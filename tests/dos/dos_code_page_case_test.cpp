@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/dos_test_util.h"
+#include "dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

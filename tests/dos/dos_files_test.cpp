@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
+#include "dos_test_util.h"
 #include "platform/dos/dos.h"
-#include "tests/dos/dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

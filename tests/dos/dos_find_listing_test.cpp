@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dos_test_util.h"
 #include "platform/dos/dos.h"
-#include "tests/dos/dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

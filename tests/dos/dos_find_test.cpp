@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tests/dos/dos_test_util.h"
+#include "dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

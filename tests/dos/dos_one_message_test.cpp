@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "dos_test_util.h"
 #include "platform/registers.h"
-#include "tests/dos/dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // file holds its own host path, so a read shows which file a name reached.
 #include <gtest/gtest.h>
 
+#include "dos_test_util.h"
 #include "platform/dos/dos.h"
-#include "tests/dos/dos_test_util.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

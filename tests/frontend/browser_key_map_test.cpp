@@ -1,11 +1,11 @@
-#include "frontend/browser/browser_key_map.h"
+#include "browser_key_map.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "frontend/browser/browser_pacing.h"
+#include "browser_pacing.h"
 #include "platform/machine.h"
 
 namespace frontend {

@@ -1,4 +1,4 @@
-#include "frontend/window/screen_image_painter.h"
+#include "screen_image_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/window/screen_image_changes.h"
+#include "screen_image_changes.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/window/sdl_key_map.h"
+#include "sdl_key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The speaker opens the sound device at the first tone and never when muted,
 // so that a window that sounds nothing costs no sound device at all.
-#include "frontend/window/sdl_tone.h"
+#include "sdl_tone.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

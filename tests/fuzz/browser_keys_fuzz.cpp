@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "frontend/browser/browser_key_map.h"
+#include "browser_key_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

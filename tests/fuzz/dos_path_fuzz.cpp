@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dos_path.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
-#include "platform/dos/dos_path.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/registers.h"

@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "convert/decoders/jpeg.h"
-#include "convert/image_probe.h"
 #include "convert/image_to_scr.h"
-#include "tests/fuzz/decoded_image_check.h"
+#include "decoded_image_check.h"
+#include "decoders/jpeg.h"
+#include "image_probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugins/gdk_pixbuf/scr_pixbuf_loader.h"
+#include "scr_pixbuf_loader.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "plugins/qt/scr_image_handler.h"
-#include "tests/plugins/piece_device.h"
+#include "piece_device.h"
+#include "scr_image_handler.h"
 
 namespace {
 

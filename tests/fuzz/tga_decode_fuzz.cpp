@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "convert/decoders/tga.h"
-#include "convert/image_probe.h"
-#include "tests/fuzz/decoded_image_check.h"
+#include "decoded_image_check.h"
+#include "decoders/tga.h"
+#include "image_probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

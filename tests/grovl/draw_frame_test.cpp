@@ -5,7 +5,7 @@
 #include <string>
 
 #include "grovl/grovl.h"
-#include "grovl/growing_frames.h"
+#include "growing_frames.h"
 #include "platform/machine.h"
 #include "platform/video/video.h"
 #include "tests/support/machine_fixture.h"

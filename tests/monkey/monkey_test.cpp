@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "monkey_tree.h"
 #include "tests/e2e/run_scrview.h"
-#include "tests/monkey/monkey_tree.h"
-#include "tests/monkey/tree_digest.h"
+#include "tree_digest.h"
 
 namespace scrview_test {
 namespace {

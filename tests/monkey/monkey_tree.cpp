@@ -1,4 +1,4 @@
-#include "tests/monkey/monkey_tree.h"
+#include "monkey_tree.h"
 
 #include <sys/stat.h>
 

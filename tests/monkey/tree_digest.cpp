@@ -1,4 +1,4 @@
-#include "tests/monkey/tree_digest.h"
+#include "tree_digest.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# The installed plugins: the gdk-pixbuf loader, the Qt plugin and, where it
-# is built, the GIMP plug-in and the KIO thumbnailer in their programs'
+# The installed plugins, each where it is built: the gdk-pixbuf loader, the
+# Qt plugin, the GIMP plug-in and the KIO thumbnailer in their programs'
 # directories below the prefix, each working from there, and each one's file
 # removable without harm to the others or to scrview and scrconv.
-#   check_installed_plugins.sh PREFIX LIBDIR SAMPLES MIME_ROOT QT_VIEWER QUERY_LOADERS
+#   check_installed_plugins.sh PREFIX LIBDIR SAMPLES MIME_ROOT
 #                              [GIMP_PLUG_IN_DIR GIMP_SYSTEM_PLUG_IN_DIR]
-# SCRVIEW_KIO_TEST names the build tree's test of the KIO thumbnailer, where
-# it is built.
+# Where they are built, SCRVIEW_QUERY_LOADERS names gdk-pixbuf's
+# gdk-pixbuf-query-loaders, SCRVIEW_QT_VIEWER the tests' Qt viewer and
+# SCRVIEW_KIO_TEST the build tree's test of the KIO thumbnailer.
 source "$(dirname "$0")/../install/common.sh"
 prefix=$1
 libdir=$2
 samples=$3
 mime_root=$4
-qt_viewer=$5
-query_loaders=$6
-gimp_plug_ins=${7:-}
-gimp_system_plug_ins=${8:-}
+gimp_plug_ins=${5:-}
+gimp_system_plug_ins=${6:-}
+query_loaders=${SCRVIEW_QUERY_LOADERS:-}
+qt_viewer=${SCRVIEW_QT_VIEWER:-}
 kio_test=${SCRVIEW_KIO_TEST:-}
 loaders=$libdir/gdk-pixbuf-2.0/2.10.0/loaders
 qt_plugins=$libdir/qt5/plugins
@@ -68,10 +69,13 @@ gimp_works() {
 }
 
 # Each plugin: its file, the check that it works, and what it is.
-rows=(
-  "$loaders/libpixbufloader-scr.so|pixbuf_works|the gdk-pixbuf loader"
-  "$qt_plugins/imageformats/scrview-scr.so|qt_works|the Qt plugin"
-)
+rows=()
+if [ -n "$query_loaders" ]; then
+  rows+=("$loaders/libpixbufloader-scr.so|pixbuf_works|the gdk-pixbuf loader")
+fi
+if [ -n "$qt_viewer" ]; then
+  rows+=("$qt_plugins/imageformats/scrview-scr.so|qt_works|the Qt plugin")
+fi
 if [ -n "$gimp_plug_ins" ]; then
   rows+=("$gimp_plug_ins/file-ega-scr/file-ega-scr|gimp_works|the GIMP plug-in")
 fi

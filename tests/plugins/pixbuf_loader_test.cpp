@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "convert/file_io.h"
+#include "plugin_environment.h"
 #include "tests/e2e/run_scrview.h"
-#include "tests/plugins/plugin_environment.h"
 
 namespace {
 

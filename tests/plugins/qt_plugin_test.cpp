@@ -23,9 +23,9 @@
 #include "convert/file_io.h"
 #include "convert/image_to_scr.h"
 #include "convert/scr_codec.h"
+#include "piece_device.h"
+#include "plugin_environment.h"
 #include "tests/e2e/run_scrview.h"
-#include "tests/plugins/piece_device.h"
-#include "tests/plugins/plugin_environment.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/machine.h"
 #include "platform/video/vga.h"
 #include "platform/video/video.h"
+#include "scr_test_data.h"
 #include "scrfile/scrfile.h"
-#include "tests/scrfile/scr_test_data.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

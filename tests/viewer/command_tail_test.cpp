@@ -1,5 +1,5 @@
 // The argument the viewer forms from the DOS command tail.
-#include "viewer/command_tail.h"
+#include "command_tail.h"
 
 #include <gtest/gtest.h>
 

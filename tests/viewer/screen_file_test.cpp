@@ -14,7 +14,7 @@
 #include "platform/machine.h"
 #include "tests/e2e/scr_pictures.h"
 #include "tests/support/machine_fixture.h"
-#include "viewer/viewer.h"
+#include "viewer.h"
 
 namespace {
 

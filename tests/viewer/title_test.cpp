@@ -11,7 +11,7 @@
 #include "tests/e2e/scr_pictures.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/test_host.h"
-#include "viewer/viewer.h"
+#include "viewer.h"
 
 namespace {
 

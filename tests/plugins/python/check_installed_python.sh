@@ -3,14 +3,15 @@
 # folder, working from there with Debian's Python, and from a fresh root
 # that holds it alone (it links nothing of the tree); and the rest of the
 # tree working on once it is removed.
-#   check_installed_python.sh PREFIX PYTHON_DIR PYTHON SAMPLES LIBDIR QT_VIEWER
+#   check_installed_python.sh PREFIX PYTHON_DIR PYTHON SAMPLES LIBDIR [QT_VIEWER]
+# (QT_VIEWER where the Qt plugin is built)
 source "$(dirname "$0")/../../install/common.sh"
 prefix=$1
 python_dir=$2
 python=$3
 samples=$4
 libdir=$5
-qt_viewer=$6
+qt_viewer=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 package=$prefix/$python_dir/scrview
 for file in __init__.py pillow.py _scrview.pyi py.typed; do
@@ -41,8 +42,11 @@ rm -r "$copy/$python_dir/scrview"
   "$copy/bin/scrconv" --thumbnail 64 "$samples/TESTCARD.SCR" "$scratch/own.png" &&
   [ "$(png_size "$scratch/own.png")" = "64 48" ]; } ||
   fail "without the Python package: scrview or scrconv do not work"
-cp "$samples/TESTCARD.SCR" "$scratch/testcard.scr"
-QT_PLUGIN_PATH=$copy/$libdir/qt5/plugins QT_QPA_PLATFORM=offscreen "$qt_viewer" "$scratch/testcard.scr" 0.1 \
-  >/dev/null 2>&1 || fail "without the Python package: the Qt plugin does not read the picture"
+if [ -n "$qt_viewer" ]; then
+  cp "$samples/TESTCARD.SCR" "$scratch/testcard.scr"
+  QT_PLUGIN_PATH=$copy/$libdir/qt5/plugins QT_QPA_PLATFORM=offscreen "$qt_viewer" \
+    "$scratch/testcard.scr" 0.1 >/dev/null 2>&1 ||
+    fail "without the Python package: the Qt plugin does not read the picture"
+fi
 python_works "$copy/$python_dir" 2>/dev/null && fail "without the Python package: Python still finds it"
 finish
