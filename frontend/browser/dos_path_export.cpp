@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "dos_drives.h"
 #include "page_result.h"
+#include "platform/dos/host_command_line.h"
 #include "platform/kamenicky.h"
 #include "platform/machine.h"
 
@@ -20,8 +20,7 @@ EMSCRIPTEN_KEEPALIVE int scrview_dos_path(const char* host_path, const char* c_r
     platform::MachineConfig config;
     config.drives.push_back({'C', c_root});
     config.host_cwd = c_root;
-    const platform::dos::Drives drives(config);
-    const auto path = platform::dos::DosPathOfHostFile(drives, host_path);
+    const auto path = platform::dos::DosPathOnDrives(config, host_path);
     if (!path) throw std::runtime_error("the file has no DOS name");
     const std::string text = platform::KamenickyToUtf8(*path);
     return frontend::PageResult(text.size() >= 2 && text[1] == ':' ? text : "C:\\" + text);

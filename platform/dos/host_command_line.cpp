@@ -69,4 +69,10 @@ HostCommandTail CommandTailOfHostWords(MachineConfig& config,
   return result;
 }
 
+std::optional<std::string> DosPathOnDrives(const MachineConfig& config,
+                                           const std::string& host_path) {
+  const Drives drives(config);
+  return DosPathOfHostFile(drives, host_path);
+}
+
 }  // namespace platform::dos

@@ -5,6 +5,7 @@
 // A file on a drive whose path cannot reach it (too deep for DOS, or beneath
 // a directory that cannot be read) is reached on a drive of its own.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,11 @@ struct HostCommandTail {
 // that needs a drive of its own is added to config.own_drives.
 HostCommandTail CommandTailOfHostWords(MachineConfig& config,
                                        const std::vector<std::string>& words);
+
+// The DOS path (in the code page) of host file `host_path` on the drives
+// that `config` maps, as a listing of its directory names it; nothing when
+// none of them holds it.
+std::optional<std::string> DosPathOnDrives(const MachineConfig& config,
+                                           const std::string& host_path);
 
 }  // namespace platform::dos
