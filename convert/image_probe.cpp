@@ -4,10 +4,10 @@
 
 namespace convert {
 
-ImageHeader ProbeImage(std::string_view bytes, const std::string& kind) {
+ImageHeader ProbeImage(std::string_view head, uint64_t file_bytes, const std::string& kind) {
   ImageHeader header;
-  header.decoder = FindImageDecoder(bytes, kind);
-  if (header.decoder != nullptr) header.decoder->probe(bytes, header);
+  header.decoder = FindImageDecoder(head, file_bytes, kind);
+  if (header.decoder != nullptr) header.decoder->probe(head, header);
   return header;
 }
 

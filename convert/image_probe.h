@@ -21,9 +21,9 @@ struct ImageHeader {
   bool animated = false;     // an animated WebP is laid on canvases of its own
 };
 
-// The header of an image whose first bytes (or all) are `bytes`; `kind`, the
-// file's extension, names a format that has no signature. Never throws: what
-// the bytes do not tell stays 0.
-ImageHeader ProbeImage(std::string_view bytes, const std::string& kind);
+// The header of an image file of `file_bytes` bytes whose first bytes (or
+// all) are `head`; `kind`, the file's extension, names a format that has no
+// signature. Never throws: what the bytes do not tell stays 0.
+ImageHeader ProbeImage(std::string_view head, uint64_t file_bytes, const std::string& kind);
 
 }  // namespace convert

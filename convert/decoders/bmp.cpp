@@ -205,10 +205,6 @@ void ProbeBmp(std::string_view bytes, ImageHeader& h) {
 
 }  // namespace
 
-bool LooksLikeBmp(std::string_view bytes) {
-  return bytes.size() >= 2 && bytes.substr(0, 2) == "BM";
-}
-
 DecodedImage DecodeBmp(std::string_view bytes) {
   const ByteReader r(bytes);
   if (!LooksLikeBmp(bytes)) Corrupt("no BM signature");
@@ -251,9 +247,7 @@ DecodedImage DecodeBmp(std::string_view bytes) {
 }
 
 const ImageDecoder kBmpDecoder = {
-    .name = "BMP",
-    .sniff = LooksLikeBmp,
-    .kinds = {},
+    .format = &kBmpFormat,
     .probe = ProbeBmp,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeBmp(bytes); },
     .cost = DecodesAsStored,

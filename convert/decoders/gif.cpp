@@ -99,10 +99,6 @@ void ProbeGif(std::string_view bytes, ImageHeader& h) {
 
 }  // namespace
 
-bool LooksLikeGif(std::string_view bytes) {
-  return bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a";
-}
-
 DecodedImage DecodeGif(std::string_view bytes) {
   GifReader gif(bytes);
   int transparent = -1;
@@ -164,9 +160,7 @@ DecodedImage DecodeGif(std::string_view bytes) {
 }
 
 const ImageDecoder kGifDecoder = {
-    .name = "GIF",
-    .sniff = LooksLikeGif,
-    .kinds = {},
+    .format = &kGifFormat,
     .probe = ProbeGif,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeGif(bytes); },
     .cost = DecodesAsStored,

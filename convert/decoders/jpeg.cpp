@@ -203,11 +203,6 @@ DecodingCost JpegCost(const ImageHeader& header, const LeastSize& least) {
 
 }  // namespace
 
-bool LooksLikeJpeg(std::string_view bytes) {
-  return bytes.size() >= 3 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
-         static_cast<uint8_t>(bytes[1]) == 0xD8 && static_cast<uint8_t>(bytes[2]) == 0xFF;
-}
-
 DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
   Decompressor d;
   jpeg_decompress_struct& info = d.info;
@@ -271,9 +266,7 @@ DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
 }
 
 const ImageDecoder kJpegDecoder = {
-    .name = "JPEG",
-    .sniff = LooksLikeJpeg,
-    .kinds = {},
+    .format = &kJpegFormat,
     .probe = ProbeJpeg,
     .decode = DecodeJpeg,
     .cost = JpegCost,

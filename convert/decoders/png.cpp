@@ -13,8 +13,6 @@
 namespace convert {
 namespace {
 
-constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-
 // Room for the ancillary chunks (text, profiles) that are kept while the
 // header is read: enough for any real file, not for a bomb of them.
 constexpr size_t kChunkBytes = 16 << 20;
@@ -108,8 +106,6 @@ DecodingCost PngCost(const ImageHeader& header, const LeastSize& least) {
 
 }  // namespace
 
-bool LooksLikePng(std::string_view bytes) { return bytes.substr(0, 8) == kSignature; }
-
 DecodedImage DecodePng(std::string_view bytes) {
   std::unique_ptr<spng_ctx, ContextFree> owner(Spng().spng_ctx_new(0));
   spng_ctx* ctx = owner.get();
@@ -144,9 +140,7 @@ DecodedImage DecodePng(std::string_view bytes) {
 }
 
 const ImageDecoder kPngDecoder = {
-    .name = "PNG",
-    .sniff = LooksLikePng,
-    .kinds = {},
+    .format = &kPngFormat,
     .probe = ProbePng,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodePng(bytes); },
     .cost = PngCost,

@@ -96,11 +96,6 @@ void ProbeTiff(std::string_view bytes, ImageHeader& h) {
 
 }  // namespace
 
-bool LooksLikeTiff(std::string_view bytes) {
-  return bytes.size() >= 4 && (bytes.substr(0, 4) == std::string_view("II*\0", 4) ||
-                               bytes.substr(0, 4) == std::string_view("MM\0*", 4));
-}
-
 DecodedImage DecodeTiff(std::string_view bytes) {
   const TiffLibrary& lib = Tiff();
   Source source{bytes, 0, {}};
@@ -141,9 +136,7 @@ DecodedImage DecodeTiff(std::string_view bytes) {
 }
 
 const ImageDecoder kTiffDecoder = {
-    .name = "TIFF",
-    .sniff = LooksLikeTiff,
-    .kinds = {},
+    .format = &kTiffFormat,
     .probe = ProbeTiff,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeTiff(bytes); },
     .cost = DecodesAsStored,

@@ -72,10 +72,6 @@ DecodingCost WebpCost(const ImageHeader& header, const LeastSize& least) {
 
 }  // namespace
 
-bool LooksLikeWebp(std::string_view bytes) {
-  return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
-}
-
 DecodedImage DecodeWebp(std::string_view bytes) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   WebPDecoderConfig config;
@@ -105,9 +101,7 @@ DecodedImage DecodeWebp(std::string_view bytes) {
 }
 
 const ImageDecoder kWebpDecoder = {
-    .name = "WebP",
-    .sniff = LooksLikeWebp,
-    .kinds = {},
+    .format = &kWebpFormat,
     .probe = ProbeWebp,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeWebp(bytes); },
     .cost = WebpCost,

@@ -1,6 +1,8 @@
 #include "plugins/qt/scr_image_handler.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
 #include <QLoggingCategory>
@@ -8,11 +10,13 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "convert/image_limits.h"
 #include "convert/image_to_scr.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "convert/scr_views.h"
 #include "ega/palette_check.h"
 #include "ega/scr_layout.h"
@@ -84,20 +88,30 @@ convert::DecodedImage ToDecoded(const QImage& source) {
 
 }  // namespace
 
-bool ScrImageHandler::canRead(QIODevice* device) { return Refusal(device).empty(); }
+bool ScrImageHandler::canRead(QIODevice* device) {
+  return Refusal(device, Named::kByContent).empty();
+}
 
-std::string ScrImageHandler::Refusal(QIODevice* device) {
+std::string ScrImageHandler::Refusal(QIODevice* device, Named named) {
   if (device == nullptr) return "There is no file to read";
-  const QByteArray header = device->peek(kHeaderBytes);
-  if (header.size() < kHeaderBytes) return CutShort(header.size());
-  if (!device->isSequential() && device->size() - device->pos() < kFileBytes) {
-    return CutShort(device->size() - device->pos());
+  const QByteArray head = device->peek(static_cast<qint64>(convert::kScrSniffBytes));
+  std::optional<uint64_t> length;
+  if (!device->isSequential()) length = static_cast<uint64_t>(device->size() - device->pos());
+  // Named "scr", the kind is SCR's; by content, the file's own name tells.
+  std::string kind = "scr";
+  if (named == Named::kByContent) {
+    const auto* file = qobject_cast<const QFile*>(device);
+    kind = file != nullptr ? QFileInfo(file->fileName()).suffix().toStdString() : "";
   }
-  const std::string_view palette(header.constData(), kHeaderBytes);
+  const convert::ScrRuling ruling = convert::RuleOnScr(
+      {std::string_view(head.constData(), static_cast<size_t>(head.size())), length, kind});
+  if (!ruling.scr) return "The file does not look like an SCR picture: " + ruling.reason;
+  if (head.size() < kHeaderBytes) return CutShort(head.size());
+  if (length && *length < static_cast<uint64_t>(kFileBytes)) {
+    return CutShort(static_cast<qint64>(*length));
+  }
+  const std::string_view palette(head.constData(), kHeaderBytes);
   if (const auto fault = ega::PaletteFault(palette)) return "The SCR picture is damaged: " + *fault;
-  const bool dark = std::any_of(palette.begin(), palette.end(),
-                                [](char byte) { return static_cast<uint8_t>(byte) < 8; });
-  if (!dark) return "The file does not look like an SCR picture: no colour of its palette is dark";
   return "";
 }
 
@@ -109,7 +123,7 @@ std::string ScrImageHandler::CutShort(qint64 file_bytes) {
 bool ScrImageHandler::canRead() const {
   // A file opened by its name is asked this first, and read() never runs
   // when it refuses: the reason goes to the log here.
-  const std::string refusal = Refusal(device());
+  const std::string refusal = Refusal(device(), Named::kScr);
   if (!refusal.empty()) {
     qCWarning(scrLog, "%s", refusal.c_str());
     return false;

@@ -19,14 +19,18 @@ class ScrImageHandler : public QImageIOHandler {
   void setOption(ImageOption option, const QVariant& value) override;
   bool supportsOption(ImageOption option) const override;
 
-  // SCR data: its palette bytes are EGA colours (below 64), one of them at
-  // least a dark one (below 8), as the MIME type's magic says, and a device
-  // whose size is known holds a whole picture.
+  // SCR data by its content and its file's name, by the one rule of every
+  // door (convert/scr_sniff.h), and a device whose size is known holds a
+  // whole picture.
   static bool canRead(QIODevice* device);
 
  private:
-  // Why canRead(device) refuses, in the words of the log; "" when it does not.
-  static std::string Refusal(QIODevice* device);
+  // Who says that the device holds an SCR picture: only its content and
+  // its file's name (Qt asks every plugin so when nothing names the
+  // format), or the format "scr", which the caller or the file's suffix named.
+  enum class Named { kByContent, kScr };
+  // Why canRead refuses, in the words of the log; "" when it does not.
+  static std::string Refusal(QIODevice* device, Named named);
   static std::string CutShort(qint64 file_bytes);
 
   QSize scaled_size_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "convert/file_io.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/plugins/plugin_environment.h"
 
@@ -196,6 +197,9 @@ TEST_F(QtPluginTest, AnImageBeyondTheConvertersLimitsIsRefused) {
   }
 }
 
+// By the one rule of every door: the format named "scr" (by the caller or
+// the file's suffix), a picture unless another format's signature claims
+// it; by content alone, one screen's bytes with a sound palette.
 TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
   const fs::path png = Scrconv({(kSamples / "TESTCARD.SCR").string()}, dir_ / "testcard.png");
   std::string text;
@@ -205,25 +209,26 @@ TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
   struct Row {
     std::string name;
     std::string bytes;
-    bool scr;
+    bool named;       // QImageReader(device, "scr")
+    bool by_content;  // QImageReader::imageFormat(device)
   };
   const std::vector<Row> rows = {
-      {"an SCR picture", Sample("TESTCARD.SCR"), true},
-      {"a black picture", std::string(112016, '\0'), true},
-      {"a PNG file", convert::ReadWholeFile(png), false},
-      {"text", text, false},
-      {"a short picture", Sample("TESTCARD.SCR").substr(0, 60000), false},
-      {"palette without a dark colour", bright_palette, false},
-      {"empty", "", false},
+      {"an SCR picture", Sample("TESTCARD.SCR"), true, true},
+      {"a black picture", std::string(112016, '\0'), true, false},
+      {"palette without a dark colour", bright_palette, true, false},
+      {"a PNG file", convert::ReadWholeFile(png), false, false},
+      {"text of EGA colours' bytes", text, true, false},
+      {"a short picture", Sample("TESTCARD.SCR").substr(0, 60000), false, false},
+      {"empty", "", false, false},
   };
   for (const Row& row : rows) {
     QByteArray data = Bytes(row.bytes);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader named(&buffer, "scr");
-    EXPECT_EQ(named.canRead(), row.scr) << row.name;
+    EXPECT_EQ(named.canRead(), row.named) << row.name;
     buffer.seek(0);
-    EXPECT_EQ(QImageReader::imageFormat(&buffer) == "scr", row.scr) << row.name;
+    EXPECT_EQ(QImageReader::imageFormat(&buffer) == "scr", row.by_content) << row.name;
   }
   // A PNG file stays a PNG file.
   QImageReader reader(QString::fromStdString(png.string()));
@@ -312,6 +317,34 @@ TEST_F(QtPluginTest, TheLogSaysWhyAFileCannotBeReadAlsoWhenOpenedByItsName) {
     EXPECT_TRUE(from_device.read().isNull()) << row.name;
     EXPECT_EQ(log.Take(), row.logged) << row.name << ", from a device";
   }
+}
+
+// A small file of another format is never taken for an SCR picture, by its
+// name or its content; a TGA, which has no signature, only when the caller
+// or the name says "scr".
+TEST_F(QtPluginTest, ASmallImageOfAnotherFormatIsNoScrPicture) {
+  ScrLog log;
+  for (const scrview_test::ImageFile& file : scrview_test::SmallImageFiles()) {
+    const bool signature = file.format != "TGA";
+    for (const std::string& name :
+         {file.name + "." + file.extension, file.name, file.name + ".data", file.name + ".scr"}) {
+      const fs::path path = dir_ / name;
+      std::ofstream(path, std::ios::binary) << file.bytes;
+      QImageReader reader(QString::fromStdString(path.string()));
+      if (signature || name != file.name + ".scr") {
+        EXPECT_NE(reader.format(), "scr") << name;
+      }
+    }
+    QByteArray data = Bytes(file.bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_NE(QImageReader::imageFormat(&buffer), "scr") << file.name;
+    buffer.seek(0);
+    if (signature) {
+      EXPECT_FALSE(QImageReader(&buffer, "scr").canRead()) << file.name;
+    }
+  }
+  log.Take();
 }
 
 }  // namespace

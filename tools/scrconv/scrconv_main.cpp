@@ -30,11 +30,12 @@ constexpr const char* kUsage = R"(usage: scrconv [OPTIONS] IN OUT
        scrconv --thumbnail SIZE IN OUT
        scrconv --info IN...
 
-An SCR picture (IN ending in .scr) becomes a PNG: exactly its 640 x 350
-pixels in a 16-colour palette PNG. Any other image (PNG, JPEG, GIF, BMP, TGA,
-TIFF, WebP) of at most 100 megapixels and 32768 pixels a side becomes an SCR
-picture of 112016 bytes, turned as its EXIF orientation says and fitted into
-the 4:3 screen.
+An SCR picture (IN ending in .scr, or of 112016 bytes that no other format
+claims) becomes a PNG: exactly its 640 x 350 pixels in a 16-colour palette
+PNG. Any other image (PNG, JPEG, GIF, BMP, TGA, TIFF, WebP, known by its
+signature whatever its name) of at most 100 megapixels and 32768 pixels a
+side becomes an SCR picture of 112016 bytes, turned as its EXIF orientation
+says and fitted into the 4:3 screen.
 
   --aspect           the PNG as a 4:3 monitor shows the picture: 640 x 480
   --scale N          the PNG with every pixel as N x N pixels (N 1-8)

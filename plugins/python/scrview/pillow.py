@@ -8,10 +8,11 @@
     Image.open("photo.jpg").save("Z.SCR", palette="default", dither="ordered")
 
 An opened picture's indices are its attributes and its palette the 16
-colours in attribute order. A file is an SCR picture by the rule of
-scrconv's thumbnails and of the MIME type (scrview.is_scr): its name ends
-in .scr, or its content says so. Pillow looks at that rule before its own
-formats, as some of them (TGA) have no signature to tell them by. A file
+colours in attribute order. A file is an SCR picture by the rule of scrconv
+and every plugin (scrview.is_scr): a name ending in .scr, unless another
+format's signature claims the file, or exactly one screen's bytes with a
+sound palette that no other format claims. Pillow looks at that rule before
+its own formats, as some of them (TGA) have no signature to tell them by. A file
 named .scr that is no picture raises PIL.UnidentifiedImageError with the
 reason; a short one opens with its blanks, image.info["complete"] False and
 a scrview.ShortFileWarning.
