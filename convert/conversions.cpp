@@ -78,16 +78,20 @@ constexpr uint64_t kFilteredPixels = uint64_t{3 * 640} * (3 * 480);
 // What decoding and converting an image of this header takes at most: the
 // file, what its format's decoder needs (decoders/decoder_table.h), the
 // decoded words (twice when turned), the linear copy that the filter
-// shrinks, and a margin for the libraries' own.
-uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const LeastSize& least) {
+// shrinks, and a margin for the libraries' own. A header that does not tell
+// the size may be of the largest picture within the limits; bytes of no
+// format are refused before anything is decoded.
+uint64_t MemoryNeeded(ImageHeader header, uint64_t file_bytes, const LeastSize& least) {
   constexpr uint64_t kMargin = 16 << 20;
-  if (header.decoder == nullptr || header.width <= 0 || header.height <= 0) {
-    return file_bytes + kMaxImagePixels * 4 + kMargin;
-  }
+  if (header.decoder == nullptr) return file_bytes + kMargin;
+  const bool known = header.width > 0 && header.height > 0;
+  if (!known) header = WorstCase(header);
   if (ExceedsImageLimits(header.width, header.height)) {
     return file_bytes + kMargin;  // refused before anything is allocated
   }
-  const DecodingCost cost = header.decoder->cost(header, least);
+  DecodingCost cost = header.decoder->cost(header, least);
+  // Of a size not known, as many pixels as it may hold, whatever a decoder shrinks.
+  if (!known) cost.decoded = {static_cast<int>(header.width), static_cast<int>(header.height)};
   const uint64_t decoded = static_cast<uint64_t>(cost.decoded.width) * cost.decoded.height;
   const uint64_t words = decoded * 4 * (header.orientation == 1 ? 1 : 2);
   return file_bytes + cost.working_bytes + words + std::min(decoded, kFilteredPixels) * 12 +

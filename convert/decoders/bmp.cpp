@@ -190,6 +190,13 @@ void ReadRuns(const ByteReader& r, const Header& h, uint64_t pixels_at, Canvas& 
   }
 }
 
+// An indexed picture's indices are kept beside its colours, a byte a pixel.
+DecodingCost BmpCost(const ImageHeader& header, const LeastSize& least) {
+  DecodingCost cost = DecodesAsStored(header, least);
+  cost.working_bytes = static_cast<uint64_t>(header.width * header.height);
+  return cost;
+}
+
 // The size at the header's offsets for its two kinds.
 void ProbeBmp(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -250,7 +257,7 @@ const ImageDecoder kBmpDecoder = {
     .format = &kBmpFormat,
     .probe = ProbeBmp,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeBmp(bytes); },
-    .cost = DecodesAsStored,
+    .cost = BmpCost,
 };
 
 }  // namespace convert

@@ -1,5 +1,6 @@
 #include "convert/decoders/png.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -77,30 +78,39 @@ void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
   }
 }
 
-// The size and the colour type of IHDR, and the orientation of an eXIf
-// chunk before the pixels, as the decoder reads it.
+// The size and the colour type of IHDR, the orientation of an eXIf chunk
+// before the pixels, as the decoder reads it, and what libspng keeps of the
+// chunks before them.
 void ProbePng(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t size = bytes.size();
   if (size < 24) return;
   h.width = Big32(p + 16), h.height = Big32(p + 20);
   h.indexed = size > 25 && p[25] == 3;
+  uint64_t kept = 0;
   for (size_t at = 8; at + 8 <= size;) {
     const uint64_t length = Big32(p + at);
     const std::string_view type(reinterpret_cast<const char*>(p + at + 4), 4);
-    if (type == "IDAT" || type == "IEND") return;
-    if (type == "eXIf" && at + 8 + length <= size) {
-      h.orientation = ExifOrientation(p + at + 8, length);
+    if (type == "IDAT" || type == "IEND") {
+      h.metadata_bytes = kept;
       return;
     }
+    if (type == "eXIf" && at + 8 + length <= size) {
+      h.orientation = ExifOrientation(p + at + 8, length);
+    }
+    // Compressed text and profiles are kept inflated: as large as the cache.
+    const bool inflated = type == "zTXt" || type == "iTXt" || type == "iCCP";
+    kept += inflated ? kChunkCache : length;
     at += 12 + length;
   }
 }
 
-// An indexed picture is unpacked from its packed rows, a byte a pixel at most.
+// The ancillary chunks that libspng keeps, and an indexed picture's packed
+// rows, a byte a pixel at most.
 DecodingCost PngCost(const ImageHeader& header, const LeastSize& least) {
   DecodingCost cost = DecodesAsStored(header, least);
-  if (header.indexed) cost.working_bytes = static_cast<uint64_t>(header.width * header.height);
+  cost.working_bytes = std::min<uint64_t>(header.metadata_bytes, kChunkCache);
+  if (header.indexed) cost.working_bytes += static_cast<uint64_t>(header.width * header.height);
   return cost;
 }
 

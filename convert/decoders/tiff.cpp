@@ -84,14 +84,26 @@ struct TiffClose {
                            (source.error.empty() ? std::string(fallback) : source.error));
 }
 
-// The first directory's size and orientation.
+// The first directory's size, orientation and samples a pixel.
 void ProbeTiff(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t size = bytes.size();
   h.width = TiffTag(p, size, 256).value_or(0);
   h.height = TiffTag(p, size, 257).value_or(0);
+  h.samples = TiffTag(p, size, 277).value_or(0);
   h.orientation = static_cast<int>(TiffTag(p, size, 274).value_or(1));
   if (h.orientation < 1 || h.orientation > 8) h.orientation = 1;
+}
+
+// libtiff decodes a strip or a tile at a time into a buffer of its own, of
+// up to its limit of one allocation: at most the whole picture's samples,
+// of up to two bytes each (four samples where the header does not say).
+DecodingCost TiffCost(const ImageHeader& header, const LeastSize& least) {
+  DecodingCost cost = DecodesAsStored(header, least);
+  const uint64_t samples = header.samples > 0 ? header.samples : 4;
+  cost.working_bytes = std::min<uint64_t>(
+      static_cast<uint64_t>(header.width * header.height) * samples * 2, kMaxAllocation);
+  return cost;
 }
 
 }  // namespace
@@ -139,7 +151,7 @@ const ImageDecoder kTiffDecoder = {
     .format = &kTiffFormat,
     .probe = ProbeTiff,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeTiff(bytes); },
-    .cost = DecodesAsStored,
+    .cost = TiffCost,
 };
 
 }  // namespace convert
