@@ -11,6 +11,7 @@
 #include "convert/file_io.h"
 #include "convert/image_limits.h"
 #include "convert/image_probe.h"
+#include "convert/one_line.h"
 #include "convert/orientation.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
@@ -265,7 +266,7 @@ void DescribeImage(const fs::path& in, std::ostream& out) {
                         "other format claims)");
   }
   std::ostringstream text;
-  text << in.string() << ": " << file.size() << " bytes, " << header.decoder->format->name
+  text << OneLine(in.string()) << ": " << file.size() << " bytes, " << header.decoder->format->name
        << " image";
   if (header.width > 0 && header.height > 0) {
     text << ", " << header.width << " \u00d7 " << header.height << " pixels";
@@ -294,7 +295,7 @@ Outcome DescribeFile(const fs::path& in, std::ostream& out) {
     const ScrPicture picture = DecodeScrFile(in);
     const size_t bytes = picture.file_bytes;
     std::ostringstream text;
-    text << in.string() << ": " << bytes << " bytes, ";
+    text << OneLine(in.string()) << ": " << bytes << " bytes, ";
     if (picture.complete) {
       text << (bytes == static_cast<size_t>(ega::kFileBytes)
                    ? "complete\n"

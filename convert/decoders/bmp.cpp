@@ -220,9 +220,11 @@ DecodedImage DecodeBmp(std::string_view bytes) {
   CheckImageSize(h.width, h.height);
   const bool indexed = h.bits == 1 || h.bits == 4 || h.bits == 8;
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
-  if (rle && (h.bits != (h.compression == kRle8 ? 8u : 4u) || h.top_down)) {
+  if (rle && h.bits != (h.compression == kRle8 ? 8u : 4u)) {
     Corrupt("run-length encoding with " + std::to_string(h.bits) + " bits a pixel");
   }
+  if (rle && h.top_down)
+    Corrupt("run-length encoded rows stored top-down, which BMP does not allow");
   const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
   if (!(h.compression == kRgb || rle || (fields && (h.bits == 16 || h.bits == 32)))) {
     Corrupt("compression " + std::to_string(h.compression) + " with " + std::to_string(h.bits) +

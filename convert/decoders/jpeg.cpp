@@ -111,7 +111,17 @@ struct Decompressor {
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
   ~Decompressor() { jpeg_destroy_decompress(&info); }
-  [[noreturn]] void Refuse() const { throw std::runtime_error(errors.reason); }
+  // libjpeg's reason; its words for a frame without width or colour
+  // components are those of one whose height comes later (DNL).
+  [[noreturn]] void Refuse() const {
+    if (errors.base.msg_code == JERR_EMPTY_IMAGE && info.num_components <= 0) {
+      throw std::runtime_error("corrupt JPEG file: its frame has no colour components");
+    }
+    if (errors.base.msg_code == JERR_EMPTY_IMAGE && info.image_width == 0) {
+      throw std::runtime_error("corrupt JPEG file: its frame is 0 pixels wide");
+    }
+    throw std::runtime_error(errors.reason);
+  }
 };
 
 // Four bytes a pixel that read as one 0xXXRRGGBB word.

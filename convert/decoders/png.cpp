@@ -27,6 +27,11 @@ struct ContextFree {
   if (error == SPNG_EOF || error == SPNG_IO_EOF || error == SPNG_EIDAT_TOO_SHORT) {
     throw std::runtime_error("the file ends before the picture is complete");
   }
+  if (error == SPNG_ECHUNK_LIMITS) {
+    throw std::runtime_error(
+        "the PNG file holds more metadata (text and other chunks before its picture) than "
+        "scrconv reads");
+  }
   throw std::runtime_error(std::string("corrupt PNG file: ") + Spng().spng_strerror(error));
 }
 
@@ -144,6 +149,14 @@ DecodedImage DecodePng(std::string_view bytes) {
     Check(Spng().spng_decode_image(ctx, image.rgb.data(), image.rgb.size() * sizeof(uint32_t),
                                    SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
     RgbaBytesToRgb(image.rgb);
+  }
+  // The chunks after the pixels: the last IDAT's checksum, and IEND with its
+  // own, which a whole file ends with.
+  if (const int after = Spng().spng_decode_chunks(ctx); after != 0) {
+    if (after == SPNG_EOF || after == SPNG_IO_EOF) {
+      throw std::runtime_error("corrupt PNG file: it ends without its IEND chunk");
+    }
+    Refuse(after);
   }
   ApplyOrientation(image, orientation);
   return image;

@@ -142,6 +142,68 @@ std::string ClaimingWebp() {
          Little32(static_cast<uint32_t>(vp8l.size())) + vp8l;
 }
 
+// A PNG of `chunks` that IHDR's picture of 16 x 8 grey pixels starts.
+std::string PngOf(const std::vector<std::string>& chunks) {
+  std::string file = PngHead(16, 8, 8, 0);
+  for (const std::string& chunk : chunks) file += chunk;
+  return file;
+}
+
+// The zlib stream of 16 x 8 grey pixels, each row filtered by none.
+std::string GreyPixels() {
+  std::string raw;
+  for (int y = 0; y < 8; ++y) raw += '\0' + std::string(16, static_cast<char>(y * 32));
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
+  packed.resize(size);
+  return packed;
+}
+
+// A valid PNG whose picture follows 2000 text chunks: more than libspng
+// is let keep.
+std::string ManyTextChunksPng() {
+  std::vector<std::string> chunks(2000, PngChunk("tEXt", std::string("Comment\0", 8) + "a note"));
+  chunks.push_back(PngChunk("IDAT", GreyPixels()));
+  chunks.push_back(PngChunk("IEND", ""));
+  return PngOf(chunks);
+}
+
+// The chunk with its checksum wrong.
+std::string WithBadCrc(std::string chunk) {
+  chunk.back() = static_cast<char>(chunk.back() ^ 0x55);
+  return chunk;
+}
+
+// An 8-bit BMP of 2 x 2 pixels in two colours, run-length encoded, its rows
+// stored top-down as a negative height says.
+std::string TopDownRleBmp() {
+  const std::string runs = std::string("\x02\x00\x00\x00\x02\x01\x00\x01", 8);
+  const std::string palette = std::string("\0\0\xff\0\xff\0\0\0", 8);
+  const uint32_t pixels_at = 14 + 40 + static_cast<uint32_t>(palette.size());
+  return "BM" + Little32(pixels_at + static_cast<uint32_t>(runs.size())) + Little32(0) +
+         Little32(pixels_at) + Little32(40) + Little32(2) + Little32(static_cast<uint32_t>(-2)) +
+         Little16(1) + Little16(8) + Little32(1) + Little32(static_cast<uint32_t>(runs.size())) +
+         Little32(2835) + Little32(2835) + Little32(2) + Little32(0) + palette + runs;
+}
+
+// The JPEG with its frame's count of colour components 0.
+std::string WithoutComponents(std::string jpeg) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 9] = '\0';
+  return jpeg;
+}
+
+// A GIF whose first frame is 0 x 0 (its data a code size and no blocks),
+// then a frame of the whole 16 x 8 screen.
+std::string EmptyFirstFrameGif() {
+  const std::string gif = GifFile(Quadrants(16, 8, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
+  const size_t frame = 13 + 3 * 256;  // after the header and its colour table
+  const std::string empty = "," + Little32(0) + Little32(0) + std::string("\0\x08\0", 3);
+  return gif.substr(0, frame) + empty + gif.substr(frame);
+}
+
 struct Hostile {
   std::string name;
   std::string bytes;
@@ -192,6 +254,25 @@ std::vector<Hostile> HostileFiles() {
       {"empty.tga", "", "empty file"},
       {"text.png", "not a picture at all\n", "not an image that scrconv reads"},
       {"large_but_allowed.png", GreyPng(8000, 8000), ""},
+      // Damage that says what it is.
+      {"bad_idat_crc.png",
+       PngOf({WithBadCrc(PngChunk("IDAT", GreyPixels())), PngChunk("IEND", "")}),
+       "corrupt PNG file: invalid chunk checksum\n"},
+      {"bad_iend_crc.png",
+       PngOf({PngChunk("IDAT", GreyPixels()), WithBadCrc(PngChunk("IEND", ""))}),
+       "corrupt PNG file: invalid chunk checksum\n"},
+      {"no_iend.png", PngOf({PngChunk("IDAT", GreyPixels())}),
+       "corrupt PNG file: it ends without its IEND chunk\n"},
+      {"text_chunks.png", ManyTextChunksPng(),
+       "the PNG file holds more metadata (text and other chunks before its picture) than scrconv "
+       "reads\n"},
+      {"top_down_rle.bmp", TopDownRleBmp(),
+       "corrupt BMP file: run-length encoded rows stored top-down, which BMP does not allow\n"},
+      {"no_components.jpg", WithoutComponents(jpeg),
+       "corrupt JPEG file: its frame has no colour components\n"},
+      {"cmyk16.tif", Cmyk16TiffFile(noise),
+       "a TIFF file of a kind that cannot be read: CMYK, 4 samples of 16 bits a pixel\n"},
+      {"empty_first_frame.gif", EmptyFirstFrameGif(), ""},
   };
 }
 

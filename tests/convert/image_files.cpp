@@ -7,6 +7,7 @@
 #include <webp/mux.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -251,6 +252,37 @@ std::string TiffFile(const Picture& picture, int orientation) {
   for (int y = 0; y < picture.height; ++y) {
     TIFFWriteScanline(tif, rgb.data() + static_cast<size_t>(y) * picture.width * 3,
                       static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(tif);
+  std::string file = convert::ReadWholeFile(name);
+  std::remove(name);
+  return file;
+}
+
+std::string Cmyk16TiffFile(const Picture& picture) {
+  char name[] = "/tmp/scrconv_test_tiff_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) throw std::runtime_error("no temporary file");
+  close(fd);
+  TIFF* tif = TIFFOpen(name, "w");
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+  TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
+  std::vector<uint16_t> row(static_cast<size_t>(picture.width) * 4);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t p = picture.At(x, y);
+      const uint16_t inks[4] = {static_cast<uint16_t>((255 - (p >> 16 & 255)) * 257),
+                                static_cast<uint16_t>((255 - (p >> 8 & 255)) * 257),
+                                static_cast<uint16_t>((255 - (p & 255)) * 257), 0};
+      std::copy(std::begin(inks), std::end(inks), row.begin() + x * 4);
+    }
+    TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
   }
   TIFFClose(tif);
   std::string file = convert::ReadWholeFile(name);

@@ -46,6 +46,8 @@ std::string MappedTgaFile(const Picture& stored, uint8_t descriptor);
 // `tga` with TGA 2.0's footer after its pixels.
 std::string WithTgaFooter(const std::string& tga);
 std::string TiffFile(const Picture& picture, int orientation = 1);
+// TIFF, CMYK of 16 bits a sample (the inks the colours' complements).
+std::string Cmyk16TiffFile(const Picture& picture);
 std::string WebpFile(const Picture& picture);
 // Two frames of the same size, lossless.
 std::string AnimatedWebpFile(const Picture& first, const Picture& second);

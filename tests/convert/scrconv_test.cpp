@@ -505,6 +505,49 @@ TEST_F(ScrconvTest, NoDoorTakesASmallImageOfAnotherFormatForAPicture) {
   }
 }
 
+// A name's control characters would split a message's one line or drive
+// the terminal: every message, and --info's line that names the file, shows
+// them as their C escapes.
+TEST_F(ScrconvTest, ANameWithControlCharactersStaysOnOneLine) {
+  const std::string card = ReadFileBytes(kSamples / "TESTCARD.SCR");
+  struct Row {
+    std::string name;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"new\nline", "new\\nline"},
+      {"tab\there", "tab\\there"},
+      {"esc\x1b[31mred", "esc\\x1b[31mred"},
+      {"del\x7f", "del\\x7f"},
+      {"c1\xc2\x9b", "c1\\x9b"},
+      {"kamen\xc3\xadk", "kamen\xc3\xadk"},
+  };
+  const std::string unknown = ": not an image that scrconv reads";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    const fs::path text = dir_ / (row.name + ".png");
+    WriteFileBytes(text, "not a picture at all");
+    const std::string shown = (dir_ / row.shown).string() + ".png";
+    const RunResult one = Scrconv({text.string(), (dir_ / "OUT.SCR").string()});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err.rfind("scrconv: " + shown + unknown, 0), 0u) << one.err;
+    EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 1) << one.err;
+    fs::create_directories(dir_ / "out");
+    const RunResult batch = Scrconv({"-o", (dir_ / "out").string(), text.string()});
+    EXPECT_EQ(batch.err.rfind("scrconv: " + shown + unknown, 0), 0u) << batch.err;
+    EXPECT_EQ(std::count(batch.err.begin(), batch.err.end(), '\n'), 1) << batch.err;
+    const fs::path picture = dir_ / (row.name + ".scr");
+    WriteFileBytes(picture, card.substr(0, 5000));
+    const RunResult info = Scrconv({"--info", picture.string()});
+    EXPECT_EQ(info.out.rfind((dir_ / row.shown).string() + ".scr: 5000 bytes, short by", 0), 0u)
+        << info.out;
+    const RunResult png = Scrconv({picture.string(), (dir_ / "out.png").string()});
+    EXPECT_EQ(png.err, "scrconv: " + (dir_ / row.shown).string() +
+                           ".scr: warning: the file has 5000 of 112016 bytes; the rest is shown "
+                           "as the viewer shows it\n");
+  }
+}
+
 TEST_F(ScrconvTest, EachRunLoadsOnlyTheDecoderItNeedsAndNoneOfSdl) {
   // The decoders' libraries other than libjpeg are opened for a file of
   // their format: SCR pictures and JPEG photographs start without them.

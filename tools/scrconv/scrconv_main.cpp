@@ -16,6 +16,7 @@
 
 #include "convert/batch_outputs.h"
 #include "convert/conversions.h"
+#include "convert/one_line.h"
 #include "convert/temporary_files.h"
 
 namespace {
@@ -154,8 +155,9 @@ CommandLine Parse(const std::vector<std::string>& args) {
   return line;
 }
 
+// One line a message, whatever the file's name or a library's reason holds.
 void Report(const std::string& file, const std::string& message) {
-  std::cerr << "scrconv: " << file << ": " << message << '\n';
+  std::cerr << "scrconv: " << convert::OneLine(file) << ": " << convert::OneLine(message) << '\n';
 }
 
 // The processors that this process may run on, as taskset or a container
@@ -233,7 +235,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     line = Parse(args);
   } catch (const UsageError& error) {
-    std::cerr << "scrconv: " << error.what() << "\n(scrconv --help tells more)\n";
+    std::cerr << "scrconv: " << convert::OneLine(error.what()) << "\n(scrconv --help tells more)\n";
     return kStatusUsage;
   }
   convert::Outcome outcome;

@@ -28,6 +28,7 @@ from __future__ import annotations
 
 import os
 import sys
+import unicodedata
 import warnings
 from typing import IO, Tuple, Union
 
@@ -87,6 +88,12 @@ def _over_black(image: Image.Image) -> Image.Image:
     return Image.alpha_composite(black, image.convert("RGBA")).convert("RGB")
 
 
+def _one_line(text: str) -> str:
+    """The text as one line of a message shows it, as scrconv writes it: a
+    control character, which would end the line, as its escape (\\n, \\x1b)."""
+    return "".join(repr(c)[1:-1] if unicodedata.category(c) == "Cc" else c for c in text)
+
+
 def _name_of(image_file: ImageFile.ImageFile) -> str:
     name = image_file.filename or getattr(image_file.fp, "name", "")
     return os.fsdecode(name) if isinstance(name, (str, bytes, os.PathLike)) else ""
@@ -118,10 +125,10 @@ class ScrImageFile(ImageFile.ImageFile):
         try:
             picture = scrview.decode(head, warn=False)
         except scrview.ScrError as error:
-            raise UnidentifiedImageError(f"{name}: {error}") from error
+            raise UnidentifiedImageError(f"{_one_line(name)}: {error}") from error
         if not picture.complete:
             warnings.warn(
-                f"{name}: {picture.warning}" if name else picture.warning,
+                f"{_one_line(name)}: {picture.warning}" if name else picture.warning,
                 scrview.ShortFileWarning,
                 stacklevel=_outside_stacklevel(),
             )

@@ -108,6 +108,8 @@ class DamagedTest(ScratchTest):
         rows = [
             ("byte64.scr", fixture("byte64.scr")),
             ("long.scr", None),
+            # A name's control characters are escaped, as scrconv does: one line.
+            ("new\nline\x1b.scr", fixture("byte64.scr")),
         ]
         for name, source in rows:
             with self.subTest(file=name):
