@@ -69,8 +69,10 @@ bool LooksLikeTga(std::string_view head, std::optional<uint64_t> length) {
   if (*end > *length) return false;
   if (*end == *length) return true;
   if (!whole) return true;  // the footer, if any, lies beyond what was read
+  // Whole, the file is no longer than what was read.
+  const auto file_end = static_cast<size_t>(*length);
   return *length - *end >= kFooterBytes &&
-         head.substr(*length - kFooterEnd.size(), kFooterEnd.size()) == kFooterEnd;
+         head.substr(file_end - kFooterEnd.size(), kFooterEnd.size()) == kFooterEnd;
 }
 
 }  // namespace convert
