@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # scrconv's peak memory (maximum resident set, from /usr/bin/time) and time
 # for the files that it must not let grow: hostile headers and damaged
-# files of every format, a batch of 30 photographs of 12 megapixels, a
-# 100-megapixel PNG alone, as a thumbnail and eight of them in a batch.
+# files of every format, GIFs whose first frame lies beyond what scrconv
+# reads before it decodes, an animation on a canvas of 100 megapixels, a
+# batch of 30 photographs of 12 megapixels, a 100-megapixel PNG alone, as a
+# thumbnail and eight of them in a batch, and four lossless WebP pictures of
+# 100 megapixels, which libwebp decodes whole into memory of its own.
 # Everything is made in a temporary directory (the photographs with
 # ImageMagick's convert).
 #   bench/scrconv_memory.sh [SCRCONV]   (default build/tools/scrconv/scrconv)
@@ -34,6 +37,10 @@ files['huge.tif'] = tif + b'\0' * (216 - len(tif))
 vp8l = b'\x2f' + L32(16383 | 16383 << 14) + b'\0' * 11
 files['huge.webp'] = b'RIFF' + L32(12 + len(vp8l)) + b'WEBPVP8L' + L32(len(vp8l)) + vp8l
 files['empty.png'] = b''
+# A GIF of one pixel's screen whose first frame, of 100 megapixels, comes
+# after 340 KB of comments: further than the header probe reads.
+comment = b'!\xfe' + (b'\xff' + b'c' * 255) * 1365 + b'\0'
+files['far_frame.gif'] = b'GIF89a' + L16(1) + L16(1) + b'\x80\0\0' + b'\0' * 6 + comment + b',' + L32(0) + L16(10000) + L16(10000) + b'\0\x02\x02\x44\x01\0;'
 for name, data in files.items(): open(name, 'wb').write(data)
 # 100 megapixels of gradients
 w = h = 10000
@@ -49,6 +56,20 @@ convert -size 96x72 -seed 3 plasma:fractal p.png
 convert p.png p.jpg && convert p.png -interlace JPEG prog.jpg && convert p.png -colors 64 p.gif
 convert p.png tga:p.tga && convert p.png -compress lzw p.tif && convert p.png -quality 60 p.webp
 convert p.png bmp3:p.bmp
+convert -size 2x2 xc:red -define webp:lossless=true pixel.webp
+python3 - <<'PY'
+import struct
+L24 = lambda v: struct.pack('<I', v)[:3]
+def chunk(t, d): return t + struct.pack('<I', len(d)) + d + b'\0' * (len(d) & 1)
+frame = open('pixel.webp', 'rb').read()[12:]  # its VP8L chunk
+side = 10000
+body = b'WEBP' + chunk(b'VP8X', b'\x12\0\0\0' + L24(side - 1) + L24(side - 1))
+body += chunk(b'ANIM', b'\0' * 4 + b'\0\0')
+body += chunk(b'ANMF', L24(0) + L24(0) + L24(1) + L24(1) + L24(100) + b'\0' + frame)
+open('canvas.webp', 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+for i in $(seq 1 15); do ln far_frame.gif "far_frame_$i.gif"; done
+for i in 1 2 3 4; do ln canvas.webp "canvas_$i.webp"; done
 python3 - <<'PY'
 def cut(name, out, tail=b''):
     data = open(name, 'rb').read(); open(out, 'wb').write(data[:len(data) * 6 // 10] + tail)
@@ -62,6 +83,11 @@ mkdir photos out
 convert -size 1000x750 -seed 7 plasma:fractal -resize 4000x3000! -attenuate 0.4 +noise Gaussian base.ppm
 seq 1 30 | xargs -P4 -I{} sh -c 'convert base.ppm -modulate 100,100,$(( {} * 6 + 40 )) -quality 90 photos/photo{}.jpg'
 for i in 1 2 3 4 5 6 7 8; do ln mp100.png "mp100_$i.png"; done
+python3 -c "
+from PIL import Image
+g = Image.linear_gradient('L').resize((10000, 10000))
+Image.merge('RGB', (g, g.transpose(Image.Transpose.ROTATE_90), g)).save('mp100.webp', lossless=True, quality=0, method=0)"
+for i in 1 2 3 4; do ln mp100.webp "mp100_$i.webp"; done
 
 measure() {  # label, then the arguments
   local label=$1 status=0
@@ -79,8 +105,14 @@ done
 measure "zero.scr (link to /dev/zero)" zero.scr out.png
 measure "LARGE.SCR (200 MB)" LARGE.SCR out.png
 measure "batch of all the above" -o out huge.* many_pixels.gif huge_1bit.png cut* empty.png zero.scr LARGE.SCR
+measure "far_frame.gif" far_frame.gif OUT.SCR
+measure "15 x far_frame.gif, -o" -o out far_frame_*.gif
+measure "canvas.webp (10000 x 10000)" canvas.webp OUT.SCR
+measure "4 x canvas.webp, -o" -o out canvas_*.webp
 measure "30 photos of 12 MP, -o" -o out photos/*.jpg
 measure "one photo of 12 MP" photos/photo1.jpg OUT.SCR
 measure "mp100.png (100 MP)" mp100.png OUT.SCR
 measure "mp100.png --thumbnail 256" --thumbnail 256 mp100.png thumb.png
 measure "8 x mp100.png, -o" -o out mp100_*.png
+measure "mp100.webp (100 MP, lossless)" mp100.webp OUT.SCR
+measure "4 x mp100.webp, -o" -o out mp100_*.webp

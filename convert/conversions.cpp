@@ -9,8 +9,12 @@
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/image_limits.h"
+#include "image_probe.h"
+#include "convert/one_line.h"
+#include "orientation.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "convert/scr_views.h"
 #include "decoders/decoder_table.h"
 #include "ega/scr_layout.h"
@@ -60,18 +64,16 @@ ScrPicture ReadScr(const fs::path& in, Outcome& outcome) {
   return picture;
 }
 
-// An SCR picture by its content (LooksLikeScr): a regular file no larger
-// than one screen, read only that far.
-bool IsScrByContent(const fs::path& in) {
-  std::error_code error;
-  if (!fs::is_regular_file(in, error)) return false;
-  const uintmax_t bytes = fs::file_size(in, error);
-  if (error || bytes > static_cast<uintmax_t>(ega::kFileBytes)) return false;
+// What the one rule (scr_sniff.h) makes of the file: its first bytes, its
+// length and its name's kind.
+ScrRuling RuleOnFile(const fs::path& in) {
   InputFile file(in);
   std::string head;
-  file.ReadUpTo(head, static_cast<size_t>(ega::kFileBytes));
-  return LooksLikeScr(head);
+  file.ReadUpTo(head, kScrSniffBytes);
+  return RuleOnScr({head, file.size(), Extension(in)});
 }
+
+bool IsScrFile(const fs::path& in) { return RuleOnFile(in).scr; }
 
 // The pixels of the largest picture that the screen's filter keeps whole.
 constexpr uint64_t kFilteredPixels = uint64_t{3 * 640} * (3 * 480);
@@ -79,16 +81,20 @@ constexpr uint64_t kFilteredPixels = uint64_t{3 * 640} * (3 * 480);
 // What decoding and converting an image of this header takes at most: the
 // file, what its format's decoder needs (decoders/decoder_table.h), the
 // decoded words (twice when turned), the linear copy that the filter
-// shrinks, and a margin for the libraries' own.
-uint64_t MemoryNeeded(const ImageHeader& header, uint64_t file_bytes, const LeastSize& least) {
+// shrinks, and a margin for the libraries' own. A header that does not tell
+// the size may be of the largest picture within the limits; bytes of no
+// format are refused before anything is decoded.
+uint64_t MemoryNeeded(ImageHeader header, uint64_t file_bytes, const LeastSize& least) {
   constexpr uint64_t kMargin = 16 << 20;
-  if (header.decoder == nullptr || header.width <= 0 || header.height <= 0) {
-    return file_bytes + kMaxImagePixels * 4 + kMargin;
-  }
+  if (header.decoder == nullptr) return file_bytes + kMargin;
+  const bool known = header.width > 0 && header.height > 0;
+  if (!known) header = WorstCase(header);
   if (ExceedsImageLimits(header.width, header.height)) {
     return file_bytes + kMargin;  // refused before anything is allocated
   }
-  const DecodingCost cost = header.decoder->cost(header, least);
+  DecodingCost cost = header.decoder->cost(header, least);
+  // Of a size not known, as many pixels as it may hold, whatever a decoder shrinks.
+  if (!known) cost.decoded = {static_cast<int>(header.width), static_cast<int>(header.height)};
   const uint64_t decoded = static_cast<uint64_t>(cost.decoded.width) * cost.decoded.height;
   const uint64_t words = decoded * 4 * (header.orientation == 1 ? 1 : 2);
   return file_bytes + cost.working_bytes + words + std::min(decoded, kFilteredPixels) * 12 +
@@ -108,7 +114,8 @@ DecodedImage ReadImage(const fs::path& in, const LeastSize& least, MemoryBudget*
   std::string bytes;
   if (budget != nullptr) {
     file.ReadUpTo(bytes, kHeaderProbeBytes);
-    grant = budget->Take(MemoryNeeded(ProbeImage(bytes, Extension(in)), file.size(), least));
+    grant = budget->Take(
+        MemoryNeeded(ProbeImage(bytes, file.size(), Extension(in)), file.size(), least));
   }
   bytes.reserve(static_cast<size_t>(file.size()));
   file.ReadUpTo(bytes, static_cast<size_t>(kMaxImageFileBytes));
@@ -152,9 +159,14 @@ void ScrToPng(const fs::path& in, const fs::path& out, const Options& options, O
   }
 }
 
-void ImageToScr(const fs::path& in, const fs::path& out, const Options& options) {
+void ImageToScr(const fs::path& in, const fs::path& out, const Options& options,
+                const ScrRuling& ruling) {
   if (!HasExtension(out, ".scr")) {
-    throw FileError(out.string(), "an image becomes an SCR picture: the name must end in .scr");
+    // An input named .scr that is not one is told apart from a picture.
+    const std::string why =
+        IsScrName(in) ? " (the input, named .scr, is no SCR picture: " + ruling.reason + ")" : "";
+    throw FileError(out.string(),
+                    "an image becomes an SCR picture: the name must end in .scr" + why);
   }
   MemoryBudget::Grant grant;
   const ScrConversion scr =
@@ -189,16 +201,23 @@ Outcome Attempt(const fs::path& in, Step step) {
 bool IsScrName(const fs::path& file) { return HasExtension(file, ".scr"); }
 
 fs::path OutputName(const fs::path& in) {
+  bool scr = IsScrName(in);
+  try {
+    scr = IsScrFile(in);
+  } catch (const FileError&) {
+    // Unreadable: by its name, and its conversion says why.
+  }
   fs::path name = in.filename();
-  return name.replace_extension(IsScrName(in) ? ".png" : ".SCR");
+  return name.replace_extension(scr ? ".png" : ".SCR");
 }
 
 Outcome ConvertFile(const fs::path& in, const fs::path& out, const Options& options) {
   return Attempt(in, [&](Outcome& outcome) {
-    if (IsScrName(in)) {
+    const ScrRuling ruling = RuleOnFile(in);
+    if (ruling.scr) {
       ScrToPng(in, out, options, outcome);
     } else {
-      ImageToScr(in, out, options);
+      ImageToScr(in, out, options, ruling);
     }
   });
 }
@@ -207,8 +226,9 @@ Outcome MakeThumbnail(const fs::path& in, const fs::path& out, int size,
                       const ReplaceGuard& guard) {
   return Attempt(in, [&](Outcome& outcome) {
     // Whatever the desktop's database takes for an SCR picture comes here,
-    // by its name or by its content, and gets the picture or a clean failure.
-    if (IsScrName(in) || IsScrByContent(in)) {
+    // by its name or by its content, and gets the picture that the one rule
+    // sees (an SCR picture or an image of another format) or a clean failure.
+    if (IsScrFile(in)) {
       WritePngGuarded(Thumbnail(ToLinear(ReadScr(in, outcome).image), size, 4.0 / 3.0), out, guard);
       return;
     }
@@ -240,13 +260,16 @@ void DescribeImage(const fs::path& in, std::ostream& out) {
   if (file.size() == 0) throw FileError(in.string(), "empty file");
   std::string bytes;
   file.ReadUpTo(bytes, static_cast<size_t>(kMaxImageFileBytes));
-  const ImageHeader header = ProbeImage(bytes, Extension(in));
+  const ImageHeader header = ProbeImage(bytes, bytes.size(), Extension(in));
   if (header.decoder == nullptr) {
-    throw FileError(in.string(), "not an image that scrconv reads (" + ImageFormatNames() +
-                                     "), nor an SCR picture (a name ending in .scr)");
+    throw FileError(in.string(),
+                    "not an image that scrconv reads (" + ImageFormatNames() +
+                        "), nor an SCR picture (a name ending in .scr, or 112016 bytes that no "
+                        "other format claims)");
   }
   std::ostringstream text;
-  text << in.string() << ": " << file.size() << " bytes, " << header.decoder->name << " image";
+  text << OneLine(in.string()) << ": " << file.size() << " bytes, " << header.decoder->format->name
+       << " image";
   if (header.width > 0 && header.height > 0) {
     text << ", " << header.width << " \u00d7 " << header.height << " pixels";
   }
@@ -267,14 +290,14 @@ void DescribeImage(const fs::path& in, std::ostream& out) {
 
 Outcome DescribeFile(const fs::path& in, std::ostream& out) {
   return Attempt(in, [&](Outcome&) {
-    if (!IsScrName(in)) {
+    if (!IsScrFile(in)) {
       DescribeImage(in, out);
       return;
     }
     const ScrPicture picture = DecodeScrFile(in);
     const size_t bytes = picture.file_bytes;
     std::ostringstream text;
-    text << in.string() << ": " << bytes << " bytes, ";
+    text << OneLine(in.string()) << ": " << bytes << " bytes, ";
     if (picture.complete) {
       text << (bytes == static_cast<size_t>(ega::kFileBytes)
                    ? "complete\n"

@@ -23,6 +23,7 @@
   X(spng_get_trns) \
   X(spng_decoded_image_size) \
   X(spng_decode_image) \
+  X(spng_decode_chunks) \
   X(spng_strerror)
 #define SCRVIEW_GIF_FUNCTIONS(X) \
   X(DGifOpen) \
@@ -32,6 +33,8 @@
   X(DGifGetExtensionNext) \
   X(DGifGetImageDesc) \
   X(DGifGetLine) \
+  X(DGifGetCode) \
+  X(DGifGetCodeNext) \
   X(GifErrorString)
 #define SCRVIEW_WEBP_FUNCTIONS(X) \
   X(WebPGetFeaturesInternal) \
@@ -39,11 +42,10 @@
   X(WebPDecode) \
   X(WebPFreeDecBuffer)
 #define SCRVIEW_WEBPDEMUX_FUNCTIONS(X) \
-  X(WebPAnimDecoderOptionsInitInternal) \
-  X(WebPAnimDecoderNewInternal) \
-  X(WebPAnimDecoderGetInfo) \
-  X(WebPAnimDecoderGetNext) \
-  X(WebPAnimDecoderDelete)
+  X(WebPDemuxInternal) \
+  X(WebPDemuxGetFrame) \
+  X(WebPDemuxReleaseIterator) \
+  X(WebPDemuxDelete)
 #define SCRVIEW_TIFF_FUNCTIONS(X) \
   X(TIFFSetErrorHandler) \
   X(TIFFSetWarningHandler) \

@@ -8,7 +8,7 @@ namespace convert {
 
 DecodedImage DecodeImage(std::string_view bytes, const std::string& kind, const LeastSize& least) {
   if (bytes.empty()) throw std::runtime_error("empty file");
-  const ImageDecoder* decoder = FindImageDecoder(bytes, kind);
+  const ImageDecoder* decoder = FindImageDecoder(bytes, bytes.size(), kind);
   if (decoder == nullptr) {
     throw std::runtime_error("not an image that scrconv reads (" + ImageFormatNames() + ")");
   }

@@ -20,11 +20,6 @@ std::array<uint32_t, 16> PaletteRgb(const std::array<uint8_t, 16>& colours) {
   return rgb;
 }
 
-bool LooksLikeScr(std::string_view bytes) {
-  if (bytes.size() < ega::kHeaderBytes || bytes.size() > ega::kFileBytes) return false;
-  return !ega::PaletteFault(bytes.substr(0, ega::kHeaderBytes));
-}
-
 ScrPicture DecodeScr(std::string_view bytes) {
   ScrPicture picture;
   picture.file_bytes = bytes.size();

@@ -190,6 +190,13 @@ void ReadRuns(const ByteReader& r, const Header& h, uint64_t pixels_at, Canvas& 
   }
 }
 
+// An indexed picture's indices are kept beside its colours, a byte a pixel.
+DecodingCost BmpCost(const ImageHeader& header, const LeastSize& least) {
+  DecodingCost cost = DecodesAsStored(header, least);
+  cost.working_bytes = static_cast<uint64_t>(header.width * header.height);
+  return cost;
+}
+
 // The size at the header's offsets for its two kinds.
 void ProbeBmp(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -205,10 +212,6 @@ void ProbeBmp(std::string_view bytes, ImageHeader& h) {
 
 }  // namespace
 
-bool LooksLikeBmp(std::string_view bytes) {
-  return bytes.size() >= 2 && bytes.substr(0, 2) == "BM";
-}
-
 DecodedImage DecodeBmp(std::string_view bytes) {
   const ByteReader r(bytes);
   if (!LooksLikeBmp(bytes)) Corrupt("no BM signature");
@@ -217,9 +220,11 @@ DecodedImage DecodeBmp(std::string_view bytes) {
   CheckImageSize(h.width, h.height);
   const bool indexed = h.bits == 1 || h.bits == 4 || h.bits == 8;
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
-  if (rle && (h.bits != (h.compression == kRle8 ? 8u : 4u) || h.top_down)) {
+  if (rle && h.bits != (h.compression == kRle8 ? 8u : 4u)) {
     Corrupt("run-length encoding with " + std::to_string(h.bits) + " bits a pixel");
   }
+  if (rle && h.top_down)
+    Corrupt("run-length encoded rows stored top-down, which BMP does not allow");
   const bool fields = h.compression == kBitFields || h.compression == kAlphaBitFields;
   if (!(h.compression == kRgb || rle || (fields && (h.bits == 16 || h.bits == 32)))) {
     Corrupt("compression " + std::to_string(h.compression) + " with " + std::to_string(h.bits) +
@@ -251,12 +256,10 @@ DecodedImage DecodeBmp(std::string_view bytes) {
 }
 
 const ImageDecoder kBmpDecoder = {
-    .name = "BMP",
-    .sniff = LooksLikeBmp,
-    .kinds = {},
+    .format = &kBmpFormat,
     .probe = ProbeBmp,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeBmp(bytes); },
-    .cost = DecodesAsStored,
+    .cost = BmpCost,
 };
 
 }  // namespace convert

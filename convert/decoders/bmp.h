@@ -9,8 +9,6 @@
 
 namespace convert {
 
-bool LooksLikeBmp(std::string_view bytes);
-
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeBmp(std::string_view bytes);
 

@@ -1,8 +1,6 @@
 #include "decoders/decoder_table.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "decoders/bmp.h"
 #include "decoders/gif.h"
@@ -31,27 +29,13 @@ constexpr std::array<const ImageDecoder*, 7> kImageDecoders = {
 
 std::span<const ImageDecoder* const> ImageDecoders() { return kImageDecoders; }
 
-const ImageDecoder* FindImageDecoder(std::string_view bytes, const std::string& kind) {
+const ImageDecoder* FindImageDecoder(std::string_view head, std::optional<uint64_t> length,
+                                     std::string_view kind) {
+  const ImageFormat* format = FindImageFormat(head, length, kind);
   for (const ImageDecoder* decoder : kImageDecoders) {
-    if (decoder->sniff != nullptr && decoder->sniff(bytes)) return decoder;
-  }
-  std::string lower = kind;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const ImageDecoder* decoder : kImageDecoders) {
-    if (std::find(decoder->kinds.begin(), decoder->kinds.end(), lower) != decoder->kinds.end()) {
-      return decoder;
-    }
+    if (decoder->format == format) return decoder;
   }
   return nullptr;
-}
-
-std::string ImageFormatNames() {
-  std::string names;
-  for (size_t i = 0; i < kImageDecoders.size(); ++i) {
-    if (i > 0) names += i + 1 == kImageDecoders.size() ? " or " : ", ";
-    names += kImageDecoders[i]->name;
-  }
-  return names;
 }
 
 DecodingCost DecodesAsStored(const ImageHeader& header, const LeastSize&) {

@@ -1,13 +1,16 @@
 #pragma once
 // The one table of the image formats that the convert library decodes, one
 // row a format. Each format's own file in this folder gives its row: its
-// name, its sniff, its header probe, its decode and its memory estimate. The
-// rest of the library walks the rows: a new format is a new file and a row.
+// format (image_formats.h: its name, its sniff and the kinds that name it),
+// its header probe, its decode and its memory estimate. The rest of the
+// library walks the rows: a new format is a new file and a row.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "convert/decoders/image_formats.h"
 #include "convert/image_decoder.h"
 #include "image_probe.h"
 
@@ -22,13 +25,7 @@ struct DecodingCost {
 };
 
 struct ImageDecoder {
-  const char* name;  // as messages name the format: "PNG"
-  // Whether the bytes have the format's signature; nullptr for a format
-  // that has none.
-  bool (*sniff)(std::string_view bytes);
-  // The kinds (file extensions, lower case) that name the format where no
-  // signature claims the bytes.
-  std::span<const std::string_view> kinds;
+  const ImageFormat* format;
   // Fills in what the first bytes (or all) tell of the picture: its size,
   // its orientation and what its cost reads. Never throws.
   void (*probe)(std::string_view bytes, ImageHeader& header);
@@ -38,15 +35,13 @@ struct ImageDecoder {
   DecodingCost (*cost)(const ImageHeader& header, const LeastSize& least);
 };
 
-// Every row, in the order that they are sniffed and named.
+// Every row, in the order of ImageFormats().
 std::span<const ImageDecoder* const> ImageDecoders();
 
-// The row whose signature the bytes have, else the one that `kind` (in any
-// case) names; nullptr when none does.
-const ImageDecoder* FindImageDecoder(std::string_view bytes, const std::string& kind);
-
-// The formats' names as a message lists them: "PNG, JPEG, ... or WebP".
-std::string ImageFormatNames();
+// The row of the format that FindImageFormat finds for a file whose first
+// bytes (or all) are `head`; nullptr when none.
+const ImageDecoder* FindImageDecoder(std::string_view head, std::optional<uint64_t> length,
+                                     std::string_view kind);
 
 // The cost of a decoder that decodes every stored pixel and needs little
 // memory besides.

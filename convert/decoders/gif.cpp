@@ -74,22 +74,35 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return order;
 }
 
-// The logical screen, grown to the first frame where that lies outside it,
-// as the decoder lays the frame.
+// The logical screen, grown to the first frame with pixels where that lies
+// outside it, as the decoder lays the frame; nothing when the bytes end
+// before that frame, which may be of any size.
 void ProbeGif(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t size = bytes.size();
   if (size < 13) return;
-  h.width = Little16(p + 6), h.height = Little16(p + 8);
+  const int64_t screen_width = Little16(p + 6), screen_height = Little16(p + 8);
   size_t at = 13 + ((p[10] & 0x80) ? 3u << ((p[10] & 7) + 1) : 0);
+  // Sub-blocks from `at` to the one of no bytes that ends them.
+  auto skip_blocks = [&] {
+    while (at < size && p[at] != 0) at += 1 + p[at];
+    ++at;
+  };
   while (at < size) {
     if (p[at] == 0x21 && at + 2 < size) {  // an extension: its sub-blocks
       at += 2;
-      while (at < size && p[at] != 0) at += 1 + p[at];
-      ++at;
-    } else if (p[at] == 0x2C && at + 9 <= size) {
-      h.width = std::max<int64_t>(h.width, int64_t{Little16(p + at + 1)} + Little16(p + at + 5));
-      h.height = std::max<int64_t>(h.height, int64_t{Little16(p + at + 3)} + Little16(p + at + 7));
+      skip_blocks();
+    } else if (p[at] == 0x2C && at + 10 <= size) {
+      const int64_t left = Little16(p + at + 1), top = Little16(p + at + 3);
+      const int64_t width = Little16(p + at + 5), height = Little16(p + at + 7);
+      const uint8_t flags = p[at + 9];
+      at += 10 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0) + 1;  // the code size
+      if (width == 0 || height == 0) {
+        skip_blocks();
+        continue;
+      }
+      h.width = std::max(screen_width, left + width);
+      h.height = std::max(screen_height, top + height);
       return;
     } else {
       return;
@@ -98,10 +111,6 @@ void ProbeGif(std::string_view bytes, ImageHeader& h) {
 }
 
 }  // namespace
-
-bool LooksLikeGif(std::string_view bytes) {
-  return bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a";
-}
 
 DecodedImage DecodeGif(std::string_view bytes) {
   GifReader gif(bytes);
@@ -123,6 +132,15 @@ DecodedImage DecodeGif(std::string_view bytes) {
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
     gif.Check(Gif().DGifGetImageDesc(gif.operator->()));
     const GifImageDesc& frame = gif->Image;
+    if (frame.Width == 0 || frame.Height == 0) {
+      // A frame without pixels shows nothing: the first with pixels is the picture.
+      int code_size = 0;
+      GifByteType* block = nullptr;
+      gif.Check(Gif().DGifGetCode(gif.operator->(), &code_size, &block));
+      while (block != nullptr) gif.Check(Gif().DGifGetCodeNext(gif.operator->(), &block));
+      transparent = -1;
+      continue;
+    }
     const int64_t right = int64_t{frame.Left} + frame.Width,
                   bottom = int64_t{frame.Top} + frame.Height;
     // The screen, or the frame where the screen is smaller (a broken header).
@@ -164,9 +182,7 @@ DecodedImage DecodeGif(std::string_view bytes) {
 }
 
 const ImageDecoder kGifDecoder = {
-    .name = "GIF",
-    .sniff = LooksLikeGif,
-    .kinds = {},
+    .format = &kGifFormat,
     .probe = ProbeGif,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeGif(bytes); },
     .cost = DecodesAsStored,

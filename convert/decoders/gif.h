@@ -8,8 +8,6 @@
 
 namespace convert {
 
-bool LooksLikeGif(std::string_view bytes);
-
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeGif(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "decoders/jpeg.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstddef>
@@ -110,16 +111,27 @@ struct Decompressor {
   Decompressor(const Decompressor&) = delete;
   Decompressor& operator=(const Decompressor&) = delete;
   ~Decompressor() { jpeg_destroy_decompress(&info); }
-  [[noreturn]] void Refuse() const { throw std::runtime_error(errors.reason); }
+  // libjpeg's reason; its words for a frame without width or colour
+  // components are those of one whose height comes later (DNL).
+  [[noreturn]] void Refuse() const {
+    if (errors.base.msg_code == JERR_EMPTY_IMAGE && info.num_components <= 0) {
+      throw std::runtime_error("corrupt JPEG file: its frame has no colour components");
+    }
+    if (errors.base.msg_code == JERR_EMPTY_IMAGE && info.image_width == 0) {
+      throw std::runtime_error("corrupt JPEG file: its frame is 0 pixels wide");
+    }
+    throw std::runtime_error(errors.reason);
+  }
 };
 
 // Four bytes a pixel that read as one 0xXXRRGGBB word.
 constexpr J_COLOR_SPACE kWordOrder =
     std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
-// Memory for the coefficients of a progressive file and the like; a larger
-// one is refused rather than exhaust the machine.
-constexpr long kMemoryLimit = 1L << 30;
+// Memory for the coefficients of a progressive file and the like: enough
+// for four components (CMYK) of the largest picture within the limits; a
+// larger one is refused rather than exhaust the machine.
+constexpr long kMemoryLimit = 800L << 20;
 
 // C, M, Y and K bytes a pixel to 0xRRGGBB. Adobe's files, which are most,
 // store the inks inverted, 255 for none.
@@ -174,9 +186,10 @@ void ProbeJpeg(std::string_view bytes, ImageHeader& h) {
     const size_t length = Big16(p + at + 2);
     const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame && at + 9 <= size) {
+    if (frame && at + 10 <= size) {
       h.height = Big16(p + at + 5), h.width = Big16(p + at + 7);
       h.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+      h.samples = p[at + 9];
       return;
     }
     if (marker == 0xE1 && length >= 8 && at + 2 + length <= size &&
@@ -190,23 +203,21 @@ void ProbeJpeg(std::string_view bytes, ImageHeader& h) {
 }
 
 // The pixels as shrunk while decoding, and a progressive file's
-// coefficients of up to three components, two bytes each.
+// coefficients, two bytes a component (four where the header does not say),
+// as far as libjpeg is let take memory for them.
 DecodingCost JpegCost(const ImageHeader& header, const LeastSize& least) {
   const ImageSize stored{static_cast<int>(header.width), static_cast<int>(header.height)};
   DecodingCost cost;
   cost.decoded = ShrunkSize(stored, ShrinkEighths(stored, header.orientation, least));
   if (header.progressive) {
-    cost.working_bytes = static_cast<uint64_t>(header.width * header.height) * 6;
+    const uint64_t components = header.samples > 0 ? header.samples : 4;
+    cost.working_bytes = std::min<uint64_t>(
+        static_cast<uint64_t>(header.width * header.height) * 2 * components, kMemoryLimit);
   }
   return cost;
 }
 
 }  // namespace
-
-bool LooksLikeJpeg(std::string_view bytes) {
-  return bytes.size() >= 3 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
-         static_cast<uint8_t>(bytes[1]) == 0xD8 && static_cast<uint8_t>(bytes[2]) == 0xFF;
-}
 
 DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
   Decompressor d;
@@ -271,9 +282,7 @@ DecodedImage DecodeJpeg(std::string_view bytes, const LeastSize& least) {
 }
 
 const ImageDecoder kJpegDecoder = {
-    .name = "JPEG",
-    .sniff = LooksLikeJpeg,
-    .kinds = {},
+    .format = &kJpegFormat,
     .probe = ProbeJpeg,
     .decode = DecodeJpeg,
     .cost = JpegCost,

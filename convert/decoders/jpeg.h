@@ -8,8 +8,6 @@
 
 namespace convert {
 
-bool LooksLikeJpeg(std::string_view bytes);
-
 // The image at the smallest of the scales 1/8 ... 8/8 that keeps `least` of
 // the picture as seen (the full size without it), turned as its EXIF
 // orientation says. Throws std::runtime_error with libjpeg's reason for a

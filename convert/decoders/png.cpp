@@ -1,5 +1,6 @@
 #include "decoders/png.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,6 @@
 namespace convert {
 namespace {
 
-constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-
 // Room for the ancillary chunks (text, profiles) that are kept while the
 // header is read: enough for any real file, not for a bomb of them.
 constexpr size_t kChunkBytes = 16 << 20;
@@ -27,6 +26,11 @@ struct ContextFree {
 [[noreturn]] void Refuse(int error) {
   if (error == SPNG_EOF || error == SPNG_IO_EOF || error == SPNG_EIDAT_TOO_SHORT) {
     throw std::runtime_error("the file ends before the picture is complete");
+  }
+  if (error == SPNG_ECHUNK_LIMITS) {
+    throw std::runtime_error(
+        "the PNG file holds more metadata (text and other chunks before its picture) than "
+        "scrconv reads");
   }
   throw std::runtime_error(std::string("corrupt PNG file: ") + Spng().spng_strerror(error));
 }
@@ -79,36 +83,43 @@ void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
   }
 }
 
-// The size and the colour type of IHDR, and the orientation of an eXIf
-// chunk before the pixels, as the decoder reads it.
+// The size and the colour type of IHDR, the orientation of an eXIf chunk
+// before the pixels, as the decoder reads it, and what libspng keeps of the
+// chunks before them.
 void ProbePng(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t size = bytes.size();
   if (size < 24) return;
   h.width = Big32(p + 16), h.height = Big32(p + 20);
   h.indexed = size > 25 && p[25] == 3;
+  uint64_t kept = 0;
   for (size_t at = 8; at + 8 <= size;) {
     const uint64_t length = Big32(p + at);
     const std::string_view type(reinterpret_cast<const char*>(p + at + 4), 4);
-    if (type == "IDAT" || type == "IEND") return;
-    if (type == "eXIf" && at + 8 + length <= size) {
-      h.orientation = ExifOrientation(p + at + 8, length);
+    if (type == "IDAT" || type == "IEND") {
+      h.metadata_bytes = kept;
       return;
     }
+    if (type == "eXIf" && at + 8 + length <= size) {
+      h.orientation = ExifOrientation(p + at + 8, length);
+    }
+    // Compressed text and profiles are kept inflated: as large as the cache.
+    const bool inflated = type == "zTXt" || type == "iTXt" || type == "iCCP";
+    kept += inflated ? kChunkCache : length;
     at += 12 + length;
   }
 }
 
-// An indexed picture is unpacked from its packed rows, a byte a pixel at most.
+// The ancillary chunks that libspng keeps, and an indexed picture's packed
+// rows, a byte a pixel at most.
 DecodingCost PngCost(const ImageHeader& header, const LeastSize& least) {
   DecodingCost cost = DecodesAsStored(header, least);
-  if (header.indexed) cost.working_bytes = static_cast<uint64_t>(header.width * header.height);
+  cost.working_bytes = std::min<uint64_t>(header.metadata_bytes, kChunkCache);
+  if (header.indexed) cost.working_bytes += static_cast<uint64_t>(header.width * header.height);
   return cost;
 }
 
 }  // namespace
-
-bool LooksLikePng(std::string_view bytes) { return bytes.substr(0, 8) == kSignature; }
 
 DecodedImage DecodePng(std::string_view bytes) {
   std::unique_ptr<spng_ctx, ContextFree> owner(Spng().spng_ctx_new(0));
@@ -139,14 +150,20 @@ DecodedImage DecodePng(std::string_view bytes) {
                                    SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
     RgbaBytesToRgb(image.rgb);
   }
+  // The chunks after the pixels: the last IDAT's checksum, and IEND with its
+  // own, which a whole file ends with.
+  if (const int after = Spng().spng_decode_chunks(ctx); after != 0) {
+    if (after == SPNG_EOF || after == SPNG_IO_EOF) {
+      throw std::runtime_error("corrupt PNG file: it ends without its IEND chunk");
+    }
+    Refuse(after);
+  }
   ApplyOrientation(image, orientation);
   return image;
 }
 
 const ImageDecoder kPngDecoder = {
-    .name = "PNG",
-    .sniff = LooksLikePng,
-    .kinds = {},
+    .format = &kPngFormat,
     .probe = ProbePng,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodePng(bytes); },
     .cost = PngCost,

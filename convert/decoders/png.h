@@ -8,8 +8,6 @@
 
 namespace convert {
 
-bool LooksLikePng(std::string_view bytes);
-
 // Throws std::runtime_error with the reason.
 DecodedImage DecodePng(std::string_view bytes);
 

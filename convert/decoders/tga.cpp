@@ -1,11 +1,13 @@
 #include "decoders/tga.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "byte_reader.h"
+#include "decoders/tga_header.h"
 #include "convert/image_limits.h"
 #include "decoders/header_fields.h"
 #include "pixel_rows.h"
@@ -13,7 +15,6 @@
 namespace convert {
 namespace {
 
-constexpr size_t kHeaderBytes = 18;
 constexpr uint32_t kRightToLeft = 0x10;
 constexpr uint32_t kTopToBottom = 0x20;
 
@@ -113,55 +114,55 @@ void PlaceByOrigin(std::vector<uint32_t>& stored, size_t width, size_t height,
   }
 }
 
-// The size in the header, which has no signature to check.
+// The size in the header.
 void ProbeTga(std::string_view bytes, ImageHeader& h) {
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (bytes.size() >= kHeaderBytes) h.width = Little16(p + 12), h.height = Little16(p + 14);
+  if (const std::optional<TgaHeader> header = ReadTgaHeader(bytes)) {
+    h.width = header->width, h.height = header->height;
+  }
 }
-
-constexpr std::string_view kKinds[] = {"tga", "targa", "icb", "vda", "vst"};
 
 }  // namespace
 
 DecodedImage DecodeTga(std::string_view bytes) {
   const ByteReader r(bytes);
-  if (r.size() < kHeaderBytes) EndsEarly();
-  const uint32_t id_bytes = r.U8(0), map_type = r.U8(1), type = r.U8(2);
-  const uint32_t map_first = r.U16(3), map_count = r.U16(5), map_bits = r.U8(7);
-  const uint32_t width = r.U16(12), height = r.U16(14), bits = r.U8(16), descriptor = r.U8(17);
-  const uint32_t kind = type & ~8u;  // 1 colour-mapped, 2 true-colour, 3 grey
-  const bool packed = (type & 8u) != 0;
-  if (kind < 1 || kind > 3 || map_type > 1) Corrupt("image type " + std::to_string(type));
+  const std::optional<TgaHeader> header = ReadTgaHeader(bytes);
+  if (!header) EndsEarly();
+  const TgaHeader& h = *header;
+  const uint32_t kind = h.kind(), bits = h.bits, width = h.width, height = h.height;
+  if (h.type > 11 || kind < 1 || kind > 3 || h.map_type > 1) {
+    Corrupt("image type " + std::to_string(h.type));
+  }
   const bool mapped = kind == 1;
-  if (mapped != (map_type == 1)) Corrupt("a colour map that does not belong to its image type");
+  if (mapped != (h.map_type == 1)) Corrupt("a colour map that does not belong to its image type");
   const bool bits_ok = mapped      ? bits == 8 || bits == 16
                        : kind == 2 ? bits == 15 || bits == 16 || bits == 24 || bits == 32
                                    : bits == 8 || bits == 16;
   if (!bits_ok) Corrupt(std::to_string(bits) + " bits a pixel");
   CheckImageSize(width, height);
 
-  uint64_t at = kHeaderBytes + id_bytes;
+  uint64_t at = kTgaHeaderBytes + h.id_bytes;
   PixelFormat format;
   format.mapped = mapped;
   format.grey = kind == 3;
-  format.alpha = (descriptor & 0x0F) != 0;
-  format.step = (bits + 7) / 8;
-  format.map_first = map_first;
-  if (map_type == 1) {
-    if (map_bits != 15 && map_bits != 16 && map_bits != 24 && map_bits != 32) {
-      Corrupt(std::to_string(map_bits) + " bits a colour map entry");
+  format.alpha = (h.descriptor & 0x0F) != 0;
+  format.step = h.pixel_bytes();
+  format.map_first = h.map_first;
+  if (h.map_type == 1) {
+    if (h.map_bits != 15 && h.map_bits != 16 && h.map_bits != 24 && h.map_bits != 32) {
+      Corrupt(std::to_string(h.map_bits) + " bits a colour map entry");
     }
-    const uint32_t entry = (map_bits + 7) / 8;
-    const uint8_t* entries = r.At(at, uint64_t{map_count} * entry);
-    for (uint32_t i = 0; i < map_count; ++i) {
+    const uint32_t entry = h.map_entry_bytes();
+    const uint8_t* entries = r.At(at, uint64_t{h.map_count} * entry);
+    for (uint32_t i = 0; i < h.map_count; ++i) {
       format.map.push_back(Colour(entries + i * entry, entry, true));
     }
-    at += uint64_t{map_count} * entry;
+    at += uint64_t{h.map_count} * entry;
   }
 
   // The pixels' bytes must be there before their memory is taken: a run
   // packet of at least two bytes gives at most 128 pixels.
   const uint64_t count = uint64_t{width} * height;
+  const bool packed = h.packed();
   if (!packed) r.At(at, count * format.step);
   if (packed && (r.size() - std::min<uint64_t>(at, r.size())) * 64 < count) EndsEarly();
   DecodedImage image;
@@ -171,14 +172,12 @@ DecodedImage DecodeTga(std::string_view bytes) {
   } else {
     ReadPlain(r, at, format, image.rgb);
   }
-  PlaceByOrigin(image.rgb, width, height, descriptor);
+  PlaceByOrigin(image.rgb, width, height, h.descriptor);
   return image;
 }
 
 const ImageDecoder kTgaDecoder = {
-    .name = "TGA",
-    .sniff = nullptr,
-    .kinds = kKinds,
+    .format = &kTgaFormat,
     .probe = ProbeTga,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeTga(bytes); },
     .cost = DecodesAsStored,

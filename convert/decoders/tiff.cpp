@@ -84,22 +84,67 @@ struct TiffClose {
                            (source.error.empty() ? std::string(fallback) : source.error));
 }
 
-// The first directory's size and orientation.
+// The first directory's size, orientation and samples a pixel.
 void ProbeTiff(std::string_view bytes, ImageHeader& h) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t size = bytes.size();
   h.width = TiffTag(p, size, 256).value_or(0);
   h.height = TiffTag(p, size, 257).value_or(0);
+  h.samples = TiffTag(p, size, 277).value_or(0);
   h.orientation = static_cast<int>(TiffTag(p, size, 274).value_or(1));
   if (h.orientation < 1 || h.orientation > 8) h.orientation = 1;
 }
 
-}  // namespace
-
-bool LooksLikeTiff(std::string_view bytes) {
-  return bytes.size() >= 4 && (bytes.substr(0, 4) == std::string_view("II*\0", 4) ||
-                               bytes.substr(0, 4) == std::string_view("MM\0*", 4));
+// What a picture is made of, as a message names it: "CMYK, 4 samples of 16 bits a pixel".
+std::string KindOf(TIFF* tif) {
+  const TiffLibrary& lib = Tiff();
+  uint16_t photometric = 0, samples = 1, bits = 1;
+  const bool known = lib.TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) != 0;
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  std::string kind;
+  switch (known ? photometric : 0xFFFF) {
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_MINISBLACK:
+      kind = "grey";
+      break;
+    case PHOTOMETRIC_RGB:
+      kind = "RGB";
+      break;
+    case PHOTOMETRIC_PALETTE:
+      kind = "colour-mapped";
+      break;
+    case PHOTOMETRIC_SEPARATED:
+      kind = "CMYK";
+      break;
+    case PHOTOMETRIC_YCBCR:
+      kind = "YCbCr";
+      break;
+    case PHOTOMETRIC_CIELAB:
+      kind = "CIE L*a*b*";
+      break;
+    case 0xFFFF:
+      kind = "no photometric interpretation";
+      break;
+    default:
+      kind = "photometric interpretation " + std::to_string(photometric);
+  }
+  return kind + ", " + std::to_string(samples) + (samples == 1 ? " sample" : " samples") + " of " +
+         std::to_string(bits) + " bits a pixel";
 }
+
+// libtiff decodes a strip or a tile at a time into a buffer of its own, of
+// up to its limit of one allocation: at most the whole picture's samples,
+// of up to two bytes each (four samples where the header does not say).
+DecodingCost TiffCost(const ImageHeader& header, const LeastSize& least) {
+  DecodingCost cost = DecodesAsStored(header, least);
+  const uint64_t samples = header.samples > 0 ? header.samples : 4;
+  cost.working_bytes = std::min<uint64_t>(
+      static_cast<uint64_t>(header.width * header.height) * samples * 2, kMaxAllocation);
+  return cost;
+}
+
+}  // namespace
 
 DecodedImage DecodeTiff(std::string_view bytes) {
   const TiffLibrary& lib = Tiff();
@@ -123,7 +168,11 @@ DecodedImage DecodeTiff(std::string_view bytes) {
   TIFFRGBAImage rgba{};
   if (!lib.TIFFRGBAImageOK(tif.get(), reason) ||
       !lib.TIFFRGBAImageBegin(&rgba, tif.get(), 1, reason)) {
-    throw std::runtime_error(std::string("a TIFF file of a kind that cannot be read: ") + reason);
+    // libtiff's reason names the field it cannot take, or only says that it
+    // cannot: then the picture's kind says what.
+    const bool named = std::strcmp(reason, "Sorry, can not handle image") != 0 && reason[0] != 0;
+    throw std::runtime_error("a TIFF file of a kind that cannot be read: " +
+                             (named ? std::string(reason) : KindOf(tif.get())));
   }
   // The rows as stored; the orientation is applied below, all eight kinds alike.
   rgba.orientation = ORIENTATION_TOPLEFT;
@@ -141,12 +190,10 @@ DecodedImage DecodeTiff(std::string_view bytes) {
 }
 
 const ImageDecoder kTiffDecoder = {
-    .name = "TIFF",
-    .sniff = LooksLikeTiff,
-    .kinds = {},
+    .format = &kTiffFormat,
     .probe = ProbeTiff,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeTiff(bytes); },
-    .cost = DecodesAsStored,
+    .cost = TiffCost,
 };
 
 }  // namespace convert

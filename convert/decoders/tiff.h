@@ -8,8 +8,6 @@
 
 namespace convert {
 
-bool LooksLikeTiff(std::string_view bytes);
-
 // Throws std::runtime_error with libtiff's reason.
 DecodedImage DecodeTiff(std::string_view bytes);
 

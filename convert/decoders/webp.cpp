@@ -25,31 +25,45 @@ namespace {
   }
 }
 
-// An animation's first frame, laid on its canvas.
+struct DemuxerDelete {
+  void operator()(WebPDemuxer* demuxer) const { Webp().WebPDemuxDelete(demuxer); }
+};
+
+// An animation's first frame, decoded straight into its place on the
+// canvas, which is the picture's memory: the canvas starts transparent
+// (black, over black), as a player shows the first frame. A player's own
+// canvases, two of the animation's size, are not needed for one frame.
 void DecodeFirstFrame(std::string_view bytes, DecodedImage& image) {
-  WebPAnimDecoderOptions options;
-  if (!Webp().WebPAnimDecoderOptionsInitInternal(&options, WEBP_DEMUX_ABI_VERSION))
-    throw std::runtime_error("libwebp does not start");
-  options.color_mode = MODE_RGBA;
-  options.use_threads = 0;
   const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-  std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-      Webp().WebPAnimDecoderNewInternal(&data, &options, WEBP_DEMUX_ABI_VERSION),
-      Webp().WebPAnimDecoderDelete);
-  if (!decoder) throw std::runtime_error("corrupt WebP file");
-  WebPAnimInfo info{};
-  uint8_t* canvas = nullptr;
-  int timestamp = 0;
-  if (!Webp().WebPAnimDecoderGetInfo(decoder.get(), &info) ||
-      static_cast<int>(info.canvas_width) != image.width ||
-      static_cast<int>(info.canvas_height) != image.height ||
-      !Webp().WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
+  std::unique_ptr<WebPDemuxer, DemuxerDelete> demuxer(
+      Webp().WebPDemuxInternal(&data, 0, nullptr, WEBP_DEMUX_ABI_VERSION));
+  if (!demuxer) throw std::runtime_error("corrupt WebP file");
+  WebPIterator frame{};
+  if (!Webp().WebPDemuxGetFrame(demuxer.get(), 1, &frame)) {
     throw std::runtime_error("corrupt WebP file: its first frame cannot be read");
   }
-  std::memcpy(image.rgb.data(), canvas, image.rgb.size() * sizeof(uint32_t));
+  WebPDecoderConfig config;
+  if (!Webp().WebPInitDecoderConfigInternal(&config, WEBP_DECODER_ABI_VERSION)) {
+    Webp().WebPDemuxReleaseIterator(&frame);
+    throw std::runtime_error("libwebp does not start");
+  }
+  const size_t stride = static_cast<size_t>(image.width) * 4;
+  config.output.colorspace = MODE_RGBA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(image.rgb.data()) +
+                              static_cast<size_t>(frame.y_offset) * stride +
+                              static_cast<size_t>(frame.x_offset) * 4;
+  config.output.u.RGBA.stride = static_cast<int>(stride);
+  config.output.u.RGBA.size = stride * static_cast<size_t>(frame.height);
+  const VP8StatusCode decoded =
+      Webp().WebPDecode(frame.fragment.bytes, frame.fragment.size, &config);
+  Webp().WebPFreeDecBuffer(&config.output);
+  Webp().WebPDemuxReleaseIterator(&frame);
+  if (decoded != VP8_STATUS_OK) Refuse(decoded);
 }
 
-// The size and whether it is an animation, as libwebp reads them.
+// The size, whether it is an animation, and whether it is lossy, as libwebp
+// reads them.
 void ProbeWebp(std::string_view bytes, ImageHeader& h) {
   WebPBitstreamFeatures features;
   try {
@@ -57,24 +71,24 @@ void ProbeWebp(std::string_view bytes, ImageHeader& h) {
                                        &features, WEBP_DECODER_ABI_VERSION) == VP8_STATUS_OK) {
       h.width = features.width, h.height = features.height;
       h.animated = features.has_animation != 0;
+      h.lossy = features.format == 1;
     }
   } catch (const std::runtime_error&) {
     // libwebp cannot be opened: the decoding says so.
   }
 }
 
-// An animation's frames are laid on two canvases of the decoder's own.
+// A lossless picture (an animation's frame may be one, of up to the
+// canvas's size) is decoded whole into libwebp's own words first; a lossy
+// one a few rows at a time, with at most a byte a pixel of alpha.
 DecodingCost WebpCost(const ImageHeader& header, const LeastSize& least) {
   DecodingCost cost = DecodesAsStored(header, least);
-  if (header.animated) cost.working_bytes = static_cast<uint64_t>(header.width * header.height) * 8;
+  const auto pixels = static_cast<uint64_t>(header.width * header.height);
+  cost.working_bytes = header.lossy && !header.animated ? pixels : pixels * 4;
   return cost;
 }
 
 }  // namespace
-
-bool LooksLikeWebp(std::string_view bytes) {
-  return bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
-}
 
 DecodedImage DecodeWebp(std::string_view bytes) {
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -105,9 +119,7 @@ DecodedImage DecodeWebp(std::string_view bytes) {
 }
 
 const ImageDecoder kWebpDecoder = {
-    .name = "WebP",
-    .sniff = LooksLikeWebp,
-    .kinds = {},
+    .format = &kWebpFormat,
     .probe = ProbeWebp,
     .decode = [](std::string_view bytes, const LeastSize&) { return DecodeWebp(bytes); },
     .cost = WebpCost,

@@ -8,8 +8,6 @@
 
 namespace convert {
 
-bool LooksLikeWebp(std::string_view bytes);
-
 // Throws std::runtime_error with the reason.
 DecodedImage DecodeWebp(std::string_view bytes);
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "convert/scr_views.h"
 #include "ega/palette_check.h"
 #include "ega/scr_layout.h"
@@ -37,8 +39,18 @@ std::string ShortFileWarning(const convert::ScrPicture& picture) {
          (picture.header_complete ? "" : ", in the default palette");
 }
 
-// The first palette byte above 63, as the error of a damaged file.
+// gdk-pixbuf gives the loader what the MIME type takes for an SCR picture,
+// by its name (*.scr) or by its palette (the type's magic): of the one rule
+// of every door (convert/scr_sniff.h), what is left to check is that no
+// other format's signature claims the bytes, then the first palette byte
+// above 63, as the error of a damaged file.
 bool CheckPalette(std::string_view header, GError** error) {
+  const convert::ScrRuling ruling = convert::RuleOnScr({header, std::nullopt, "scr"});
+  if (!ruling.scr) {
+    SetError(error, GDK_PIXBUF_ERROR_UNKNOWN_TYPE,
+             "The file does not look like an SCR picture: " + ruling.reason);
+    return false;
+  }
   const auto fault = ega::PaletteFault(header);
   if (fault) {
     SetError(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "The SCR picture is damaged: " + *fault);

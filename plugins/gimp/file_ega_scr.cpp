@@ -90,13 +90,36 @@ void Fail(GimpPDBStatusType status, const std::string& message, gint* n_results)
   *n_results = 2;
 }
 
-void Open(const GimpParam* params, gint* n_results) {
+// A TGA picture that GIMP handed to this plug-in by its content (GIMP's
+// magic cannot see its header's fit to its length): GIMP's own TGA
+// plug-in opens it. False when that fails.
+bool OpenAsTga(gint n_params, const GimpParam* params, gint* n_results) {
+  gint n = 0;
+  const gchar* raw = n_params >= 3 ? params[2].data.d_string : params[1].data.d_string;
+  GimpParam* got = gimp_run_procedure("file-tga-load", &n, GIMP_PDB_INT32, params[0].data.d_int32,
+                                      GIMP_PDB_STRING, params[1].data.d_string, GIMP_PDB_STRING,
+                                      raw, GIMP_PDB_END);
+  const bool opened = n >= 2 && got[0].data.d_status == GIMP_PDB_SUCCESS;
+  if (opened) {
+    results[1].type = GIMP_PDB_IMAGE;
+    results[1].data.d_image = got[1].data.d_image;
+    *n_results = 2;
+  }
+  gimp_destroy_params(got, n);
+  return opened;
+}
+
+void Open(gint n_params, const GimpParam* params, gint* n_results) {
   try {
     const scr_gimp::OpenedPicture opened = scr_gimp::OpenScr(params[1].data.d_string);
     if (!opened.warning.empty()) g_message("%s", opened.warning.c_str());
     results[1].type = GIMP_PDB_IMAGE;
     results[1].data.d_image = opened.image;
     *n_results = 2;
+  } catch (const scr_gimp::OtherFormat& other) {
+    if (&other.format() != &convert::kTgaFormat || !OpenAsTga(n_params, params, n_results)) {
+      Fail(GIMP_PDB_EXECUTION_ERROR, other.what(), n_results);
+    }
   } catch (const std::bad_alloc&) {
     Fail(GIMP_PDB_EXECUTION_ERROR, "Not enough memory to open the SCR picture", n_results);
   } catch (const std::exception& error) {
@@ -178,7 +201,7 @@ void Run(const gchar* name, gint n_params, const GimpParam* params, gint* n_resu
   gegl_init(nullptr, nullptr);
   const std::string procedure = name;
   if (procedure == kOpenProcedure && n_params >= 2) {
-    Open(params, n_results);
+    Open(n_params, params, n_results);
   } else if (procedure == kExportProcedure && n_params >= 5) {
     Export(n_params, params, n_results);
   } else {

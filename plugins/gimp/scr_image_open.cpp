@@ -8,6 +8,7 @@
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "ega/scr_layout.h"
 #include "ega/screen.h"
 
@@ -22,11 +23,17 @@ convert::ScrPicture ReadPicture(const std::string& filename) {
   uint64_t file_bytes = 0;
   try {
     convert::InputFile file(filename);
-    file.ReadUpTo(bytes, kFileBytes);
+    file.ReadUpTo(bytes, convert::kScrSniffBytes);
     file_bytes = file.size();
   } catch (const convert::FileError& error) {
     throw std::runtime_error(error.reason());
   }
+  const convert::ScrRuling ruling =
+      convert::RuleOnScr({bytes, file_bytes, convert::KindOf(filename)});
+  if (ruling.other != nullptr) throw OtherFormat(*ruling.other, ruling.reason);
+  if (!ruling.scr)
+    throw std::runtime_error("The file does not look like an SCR picture: " + ruling.reason);
+  bytes.resize(std::min(bytes.size(), kFileBytes));
   try {
     convert::ScrPicture picture = convert::DecodeScr(bytes);
     picture.file_bytes = std::max<size_t>(bytes.size(), static_cast<size_t>(file_bytes));

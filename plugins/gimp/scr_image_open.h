@@ -4,7 +4,10 @@
 // its attribute, and a resolution that shows it at 4:3 as a monitor did.
 #include <glib.h>
 
+#include <stdexcept>
 #include <string>
+
+#include "convert/decoders/image_formats.h"
 
 namespace scr_gimp {
 
@@ -19,9 +22,23 @@ struct OpenedPicture {
   std::string warning;  // for a short file, what it lacks; else empty
 };
 
-// Throws std::runtime_error with the reason when the file cannot be read or
-// the picture is damaged. A short file opens as the viewer shows it, its
-// missing bytes blanks, and a warning says so.
+// A file that the one rule of every door (convert/scr_sniff.h) gives to
+// another format: GIMP's magic cannot see every part of that rule.
+class OtherFormat : public std::runtime_error {
+ public:
+  OtherFormat(const convert::ImageFormat& format, const std::string& reason)
+      : std::runtime_error("The file does not look like an SCR picture: " + reason),
+        format_(format) {}
+  const convert::ImageFormat& format() const { return format_; }
+
+ private:
+  const convert::ImageFormat& format_;
+};
+
+// Throws OtherFormat for a file of another format, std::runtime_error with
+// the reason when the file is no SCR picture, cannot be read or is damaged.
+// A short file opens as the viewer shows it, its missing bytes blanks, and a
+// warning says so.
 OpenedPicture OpenScr(const std::string& filename);
 
 }  // namespace scr_gimp

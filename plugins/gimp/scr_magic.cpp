@@ -16,7 +16,7 @@ constexpr int kFileBytes = 112016;
 // rule is spelled out as a chain for each place of the dark byte and each
 // long word that holds a colour other than black: 16 x 4 chains.
 std::string ContentMagic() {
-  std::string common = "0&,size,<" + std::to_string(kFileBytes + 1);
+  std::string common = "0&,size," + std::to_string(kFileBytes);
   for (int offset = 0; offset < kPaletteBytes; offset += 4) {
     common += "," + std::to_string(offset) + "&,long&0xc0c0c0c0,0";  // each byte below 64
   }

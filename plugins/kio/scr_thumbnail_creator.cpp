@@ -2,15 +2,18 @@
 
 #include <KPluginFactory>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "convert/scr_views.h"
 #include "ega/scr_layout.h"
 
@@ -58,9 +61,19 @@ KIO::ThumbnailResult ScrThumbnailCreator::create(const KIO::ThumbnailRequest& re
     if (piece.isEmpty()) break;
     bytes += piece;
   }
+  // What the desktop's database took for an SCR picture is one by the rule
+  // of every door (convert/scr_sniff.h), or no thumbnail of this plugin's.
+  const std::string_view head(bytes.constData(), static_cast<size_t>(bytes.size()));
+  std::optional<uint64_t> length;
+  if (!file.isSequential()) length = static_cast<uint64_t>(file.size());
+  const convert::ScrRuling ruling =
+      convert::RuleOnScr({head, length, QFileInfo(path).suffix().toStdString()});
+  if (!ruling.scr) {
+    qCInfo(scrLog) << path << "does not look like an SCR picture:" << ruling.reason.c_str();
+    return KIO::ThumbnailResult::fail();
+  }
   try {
-    const convert::ScrPicture picture =
-        convert::DecodeScr(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const convert::ScrPicture picture = convert::DecodeScr(head);
     if (!picture.complete) {
       qCInfo(scrLog) << path << "is cut short: the file has" << bytes.size() << "of"
                      << kPictureBytes << "bytes; the rest is blank";

@@ -5,6 +5,7 @@
 
 #include "convert/image_limits.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "convert/scr_views.h"
 #include "ega/screen.h"
 
@@ -205,9 +206,8 @@ std::string PaletteRgb(std::string_view palette) {
 }
 
 bool IsScrFile(std::string_view head, const std::filesystem::path& name) {
-  std::string extension = name.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".scr" || convert::LooksLikeScr(head);
+  // The head is the whole file when it is shorter than what the rule reads.
+  return convert::IsScrPicture({head, head.size(), convert::KindOf(name.string())});
 }
 
 }  // namespace scrview_python

@@ -61,8 +61,10 @@ std::string FourThirds(std::string_view palette, std::string_view attributes, in
 std::string PaletteRgb(std::string_view palette);
 
 // Whether a file of this name whose bytes are `head` (all of them, or the
-// first ScrFileBytes() + 1) is an SCR picture, by the rule of scrconv's
-// thumbnails and of the MIME type: a name ending in .scr, or the content.
+// first ScrFileBytes() + 1) is an SCR picture, by the one rule of every door
+// (convert/scr_sniff.h): a name ending in .scr unless another format's
+// signature claims it, else exactly 112016 bytes that no other format
+// claims with a palette of EGA colours, one dark and one not black.
 bool IsScrFile(std::string_view head, const std::filesystem::path& name);
 
 }  // namespace scrview_python

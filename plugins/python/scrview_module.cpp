@@ -266,7 +266,10 @@ PYBIND11_MODULE(_scrview, m) {
       },
       py::arg("head"), py::arg("name") = std::filesystem::path(),
       "is_scr(head: bytes, name: str | os.PathLike = '') -> bool\n\n"
-      "Whether a file is an SCR picture, by the rule of scrconv's thumbnails and of the\n"
-      "MIME type: its name (a str or path) ends in .scr, in any case, or its content says\n"
-      "so. head is the file's bytes, all of them or the first FILE_BYTES + 1.");
+      "Whether a file is an SCR picture, by the rule of scrconv and every plugin: a file\n"
+      "that another format's signature claims is of that format; else a name (a str or\n"
+      "path) ending in .scr, in any case, makes it one; else one that another format's\n"
+      "name or header claims (TGA) is of that format; else it is one when it is exactly\n"
+      "FILE_BYTES long and its palette is EGA colours, one dark and one not black. head\n"
+      "is the file's bytes, all of them or the first FILE_BYTES + 1.");
 }

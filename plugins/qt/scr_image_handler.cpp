@@ -1,6 +1,8 @@
 #include "scr_image_handler.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
 #include <QLoggingCategory>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "convert/image_to_scr.h"
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 #include "convert/scr_views.h"
 #include "convert/screen_fit.h"
 #include "ega/palette_check.h"
@@ -176,21 +180,30 @@ bool ScrImageHandler::canRead(QIODevice* device) {
 
 std::string ScrImageHandler::Refusal(QIODevice* device, Claim claim) {
   if (device == nullptr) return "There is no file to read";
-  const QByteArray header = device->peek(kHeaderBytes);
+  const QByteArray head = device->peek(static_cast<qint64>(convert::kScrSniffBytes));
+  std::optional<uint64_t> length;
+  if (!device->isSequential()) length = static_cast<uint64_t>(device->size() - device->pos());
+  // Chosen by the format "scr", the kind is SCR's; by content, the file's
+  // own name tells.
+  std::string kind = "scr";
   if (claim == Claim::kByContent) {
-    if (header.size() < kHeaderBytes) return CutShort(header.size());
-    if (!device->isSequential() && device->size() - device->pos() < kFileBytes) {
-      return CutShort(device->size() - device->pos());
+    const auto* file = qobject_cast<const QFile*>(device);
+    kind = file != nullptr ? QFileInfo(file->fileName()).suffix().toStdString() : "";
+  }
+  const convert::ScrRuling ruling = convert::RuleOnScr(
+      {std::string_view(head.constData(), static_cast<size_t>(head.size())), length, kind});
+  if (!ruling.scr) return "The file does not look like an SCR picture: " + ruling.reason;
+  if (claim == Claim::kByContent) {
+    if (head.size() < kHeaderBytes) return CutShort(head.size());
+    if (length && *length < static_cast<uint64_t>(kFileBytes)) {
+      return CutShort(static_cast<qint64>(*length));
     }
   }
   // Named, a header that is not whole is a short picture in the default
   // palette, or one whose bytes have not come yet.
-  if (header.size() < kHeaderBytes) return "";
-  const std::string_view palette(header.constData(), kHeaderBytes);
+  if (head.size() < kHeaderBytes) return "";
+  const std::string_view palette(head.constData(), kHeaderBytes);
   if (const auto fault = ega::PaletteFault(palette)) return "The SCR picture is damaged: " + *fault;
-  const bool dark = std::any_of(palette.begin(), palette.end(),
-                                [](char byte) { return static_cast<uint8_t>(byte) < 8; });
-  if (!dark) return "The file does not look like an SCR picture: no colour of its palette is dark";
   return "";
 }
 

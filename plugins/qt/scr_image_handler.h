@@ -19,8 +19,10 @@ class ScrImageHandler : public QImageIOHandler {
   enum class Claim { kByName, kByContent };
   explicit ScrImageHandler(Claim claim = Claim::kByName) : claim_(claim) {}
 
-  // Named, any data whose palette (when it is whole) passes the test below:
-  // a short picture is shown with its blanks. By content, the test below.
+  // Named, any data that the rule of every door (convert/scr_sniff.h) gives
+  // to SCR as a file *.scr, whose palette (when it is whole) holds EGA
+  // colours: a short picture is shown with its blanks. By content, the test
+  // below.
   bool canRead() const override;
   bool read(QImage* image) override;
   bool write(const QImage& image) override;
@@ -29,9 +31,9 @@ class ScrImageHandler : public QImageIOHandler {
   void setOption(ImageOption option, const QVariant& value) override;
   bool supportsOption(ImageOption option) const override;
 
-  // SCR data: its palette bytes are EGA colours (below 64), one of them at
-  // least a dark one (below 8), as the MIME type's magic says, and a device
-  // whose size is known holds a whole picture.
+  // SCR data by its content and its file's name, by the one rule of every
+  // door (convert/scr_sniff.h), and a device whose size is known holds a
+  // whole picture.
   static bool canRead(QIODevice* device);
 
  private:

@@ -15,7 +15,7 @@
 #include <regex>
 
 #include "convert/file_io.h"
-#include "image_files.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "image_files.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 
@@ -23,23 +23,25 @@ constexpr size_t kCapMegabytes = 256;
 constexpr size_t kLargeCapMegabytes = 1024;
 
 // scrconv with its memory capped, so that a decoder that believes a header
-// fails the test rather than the machine. The sanitizers reserve address
-// space of their own: there the cap is on what is allocated and resident.
-RunResult ScrconvCapped(const std::vector<std::string>& args, size_t megabytes) {
-  std::vector<std::string> words;
+// fails the test rather than the machine, in an environment with these
+// variables too. The sanitizers reserve address space of their own: there
+// the cap is on what is allocated and resident.
+RunResult ScrconvCapped(const std::vector<std::string>& args, size_t megabytes,
+                        const std::vector<std::string>& environment = {},
+                        std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  std::vector<std::string> words = environment;
 #ifdef SCRVIEW_SANITIZED
   const char* given = std::getenv("ASAN_OPTIONS");
   std::string options = given != nullptr ? std::string(given) + ":" : "";
   options += "hard_rss_limit_mb=" + std::to_string(megabytes) +
              ":malloc_limit_mb=" + std::to_string(megabytes);
-  words = {"ASAN_OPTIONS=" + options, ScrconvBinary().string()};
-  const fs::path runner = "/usr/bin/env";
+  words.insert(words.end(), {"ASAN_OPTIONS=" + options, ScrconvBinary().string()});
 #else
-  words = {"--as=" + std::to_string(megabytes << 20), "--", ScrconvBinary().string()};
-  const fs::path runner = "/usr/bin/prlimit";
+  words.insert(words.end(), {"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), "--",
+                             ScrconvBinary().string()});
 #endif
   words.insert(words.end(), args.begin(), args.end());
-  return RunCommand(runner, words, {}, std::chrono::seconds(60));
+  return RunCommand("/usr/bin/env", words, {}, timeout);
 }
 
 // Colours that no compressor can shorten much.
@@ -105,12 +107,101 @@ std::string ClaimingTiff(uint32_t width, uint32_t height) {
   return file;
 }
 
+// A GIF of a one-pixel screen whose first frame, of 100 megapixels, comes
+// after 340 KB of comments: further than scrconv reads before it decodes.
+std::string FarFrameGif() {
+  std::string comments = "!\xfe";
+  for (int i = 0; i < 1365; ++i) comments += '\xff' + std::string(255, 'c');
+  comments += '\0';
+  return std::string("GIF89a") + Little16(1) + Little16(1) + std::string("\x80\0\0", 3) +
+         std::string(6, '\0') + comments + "," + Little32(0) + Little16(10000) + Little16(10000) +
+         std::string("\0\x02\x02\x44\x01\0;", 8);
+}
+
+// An animation on a canvas of 10000 x 10000 whose one frame is 8 x 8.
+std::string CanvasWebp() {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    return type + Little32(static_cast<uint32_t>(data.size())) + data +
+           std::string(data.size() % 2, '\0');
+  };
+  auto little24 = [](uint32_t v) { return Little32(v).substr(0, 3); };
+  const std::string frame = WebpFile(NoisePicture(8, 8)).substr(12);  // its VP8L chunk
+  const std::string body =
+      "WEBP" + chunk("VP8X", std::string("\x12\0\0\0", 4) + little24(9999) + little24(9999)) +
+      chunk("ANIM", std::string(6, '\0')) +
+      chunk("ANMF", little24(0) + little24(0) + little24(7) + little24(7) + little24(100) +
+                        std::string(1, '\0') + frame);
+  return "RIFF" + Little32(static_cast<uint32_t>(body.size())) + body;
+}
+
 // A lossless WebP whose header claims the largest size it can hold.
 std::string ClaimingWebp() {
   const uint32_t bits = 16383 | 16383u << 14;
   std::string vp8l = std::string(1, '\x2f') + Little32(bits) + std::string(11, '\0');
   return std::string("RIFF") + Little32(static_cast<uint32_t>(12 + vp8l.size())) + "WEBPVP8L" +
          Little32(static_cast<uint32_t>(vp8l.size())) + vp8l;
+}
+
+// A PNG of `chunks` that IHDR's picture of 16 x 8 grey pixels starts.
+std::string PngOf(const std::vector<std::string>& chunks) {
+  std::string file = PngHead(16, 8, 8, 0);
+  for (const std::string& chunk : chunks) file += chunk;
+  return file;
+}
+
+// The zlib stream of 16 x 8 grey pixels, each row filtered by none.
+std::string GreyPixels() {
+  std::string raw;
+  for (int y = 0; y < 8; ++y) raw += '\0' + std::string(16, static_cast<char>(y * 32));
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+            reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
+  packed.resize(size);
+  return packed;
+}
+
+// A valid PNG whose picture follows 2000 text chunks: more than libspng
+// is let keep.
+std::string ManyTextChunksPng() {
+  std::vector<std::string> chunks(2000, PngChunk("tEXt", std::string("Comment\0", 8) + "a note"));
+  chunks.push_back(PngChunk("IDAT", GreyPixels()));
+  chunks.push_back(PngChunk("IEND", ""));
+  return PngOf(chunks);
+}
+
+// The chunk with its checksum wrong.
+std::string WithBadCrc(std::string chunk) {
+  chunk.back() = static_cast<char>(chunk.back() ^ 0x55);
+  return chunk;
+}
+
+// An 8-bit BMP of 2 x 2 pixels in two colours, run-length encoded, its rows
+// stored top-down as a negative height says.
+std::string TopDownRleBmp() {
+  const std::string runs = std::string("\x02\x00\x00\x00\x02\x01\x00\x01", 8);
+  const std::string palette = std::string("\0\0\xff\0\xff\0\0\0", 8);
+  const uint32_t pixels_at = 14 + 40 + static_cast<uint32_t>(palette.size());
+  return "BM" + Little32(pixels_at + static_cast<uint32_t>(runs.size())) + Little32(0) +
+         Little32(pixels_at) + Little32(40) + Little32(2) + Little32(static_cast<uint32_t>(-2)) +
+         Little16(1) + Little16(8) + Little32(1) + Little32(static_cast<uint32_t>(runs.size())) +
+         Little32(2835) + Little32(2835) + Little32(2) + Little32(0) + palette + runs;
+}
+
+// The JPEG with its frame's count of colour components 0.
+std::string WithoutComponents(std::string jpeg) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  jpeg[frame + 9] = '\0';
+  return jpeg;
+}
+
+// A GIF whose first frame is 0 x 0 (its data a code size and no blocks),
+// then a frame of the whole 16 x 8 screen.
+std::string EmptyFirstFrameGif() {
+  const std::string gif = GifFile(Quadrants(16, 8, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
+  const size_t frame = 13 + 3 * 256;  // after the header and its colour table
+  const std::string empty = "," + Little32(0) + Little32(0) + std::string("\0\x08\0", 3);
+  return gif.substr(0, frame) + empty + gif.substr(frame);
 }
 
 struct Hostile {
@@ -163,6 +254,25 @@ std::vector<Hostile> HostileFiles() {
       {"empty.tga", "", "empty file"},
       {"text.png", "not a picture at all\n", "not an image that scrconv reads"},
       {"large_but_allowed.png", GreyPng(8000, 8000), ""},
+      // Damage that says what it is.
+      {"bad_idat_crc.png",
+       PngOf({WithBadCrc(PngChunk("IDAT", GreyPixels())), PngChunk("IEND", "")}),
+       "corrupt PNG file: invalid chunk checksum\n"},
+      {"bad_iend_crc.png",
+       PngOf({PngChunk("IDAT", GreyPixels()), WithBadCrc(PngChunk("IEND", ""))}),
+       "corrupt PNG file: invalid chunk checksum\n"},
+      {"no_iend.png", PngOf({PngChunk("IDAT", GreyPixels())}),
+       "corrupt PNG file: it ends without its IEND chunk\n"},
+      {"text_chunks.png", ManyTextChunksPng(),
+       "the PNG file holds more metadata (text and other chunks before its picture) than scrconv "
+       "reads\n"},
+      {"top_down_rle.bmp", TopDownRleBmp(),
+       "corrupt BMP file: run-length encoded rows stored top-down, which BMP does not allow\n"},
+      {"no_components.jpg", WithoutComponents(jpeg),
+       "corrupt JPEG file: its frame has no colour components\n"},
+      {"cmyk16.tif", Cmyk16TiffFile(noise),
+       "a TIFF file of a kind that cannot be read: CMYK, 4 samples of 16 bits a pixel\n"},
+      {"empty_first_frame.gif", EmptyFirstFrameGif(), ""},
   };
 }
 
@@ -250,6 +360,58 @@ TEST_F(HostileFilesTest, ABatchReportsEveryOneInOrderAndConvertsTheRest) {
   const size_t good = files.size() - 2;
   EXPECT_EQ(ReadFileBytes(out / (std::to_string(good) + "_GOOD.SCR")).size(), 112016u);
   EXPECT_EQ(ReadFileBytes(out / (std::to_string(good + 1) + "_good.SCR")).size(), 112016u);
+}
+
+// Files whose header, as far as scrconv reads it before decoding, does not
+// tell their size are decoded on the budget of the largest picture within
+// the limits, and an animation's first frame is decoded onto one canvas: a
+// batch of them, on every processor, stays within the 1 GB that the man
+// page promises. (Threads share one malloc arena here, so that the cap
+// holds what is allocated rather than the arenas' reserved addresses.)
+TEST_F(HostileFilesTest, ABatchOfHeadersThatHideTheirCostStaysWithinTheBudget) {
+  const fs::path out = dir_ / "out";
+  fs::create_directory(out);
+  std::vector<std::string> args = {"-o", out.string()};
+  struct Kind {
+    std::string name;
+    std::string bytes;
+    int copies;
+    std::string reason;  // "" converts
+  };
+  const Kind kinds[] = {
+      {"far_frame.gif", FarFrameGif(), 15, "the file ends before the picture is complete"},
+      {"canvas.webp", CanvasWebp(), 4, ""},
+  };
+  for (const Kind& kind : kinds) {
+    for (int i = 0; i < kind.copies; ++i) {
+      const fs::path in = dir_ / (std::to_string(i) + "_" + kind.name);
+      WriteFileBytes(in, kind.bytes);
+      args.push_back(in.string());
+    }
+  }
+  // Twice as much under the sanitizers, which keep freed memory a while.
+#ifdef SCRVIEW_SANITIZED
+  const size_t cap = 2 * kLargeCapMegabytes;
+#else
+  const size_t cap = kLargeCapMegabytes;
+#endif
+  const RunResult r = ScrconvCapped(args, cap, {"MALLOC_ARENA_MAX=1"}, std::chrono::seconds(120));
+  EXPECT_FALSE(r.timed_out);
+  ExpectOnlyOwnLines(r.err);
+  for (const Kind& kind : kinds) {
+    for (int i = 0; i < kind.copies; ++i) {
+      const fs::path in = dir_ / (std::to_string(i) + "_" + kind.name);
+      const fs::path written = out / in.filename().replace_extension(".SCR");
+      if (kind.reason.empty()) {
+        EXPECT_EQ(ReadFileBytes(written).size(), 112016u) << in.filename();
+      } else {
+        EXPECT_NE(r.err.find("scrconv: " + in.string() + ": " + kind.reason + "\n"),
+                  std::string::npos)
+            << in.filename() << "\n"
+            << r.err;
+      }
+    }
+  }
 }
 
 TEST_F(HostileFilesTest, OnlyRegularFilesAreReadAndAnScrOnlyAsFarAsItsPicture) {

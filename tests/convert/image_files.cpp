@@ -1,4 +1,4 @@
-#include "image_files.h"
+#include "tests/convert/image_files.h"
 
 #include <gif_lib.h>
 #include <tiffio.h>
@@ -7,6 +7,7 @@
 #include <webp/mux.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -16,8 +17,8 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "convert/file_io.h"
 #include "convert/png_encoder.h"
-#include "tests/support/machine_fixture.h"
 
 namespace scrview_test {
 namespace {
@@ -196,6 +197,43 @@ std::string TgaFile(const Picture& stored, uint8_t descriptor, bool rle) {
   return file;
 }
 
+namespace {
+
+// A TGA header of no image id for pixels of `bits` bits of this image type.
+std::string TgaHeaderOf(int type, const Picture& stored, int bits, uint8_t descriptor,
+                        const std::string& colour_map_spec = std::string(5, '\0')) {
+  std::string header = {0, static_cast<char>(type == 1 ? 1 : 0), static_cast<char>(type)};
+  header += colour_map_spec + std::string(4, '\0');
+  header += Little16(static_cast<uint32_t>(stored.width)) +
+            Little16(static_cast<uint32_t>(stored.height));
+  header += {static_cast<char>(bits), static_cast<char>(descriptor)};
+  return header;
+}
+
+}  // namespace
+
+std::string GreyTgaFile(const Picture& stored, uint8_t descriptor) {
+  std::string file = TgaHeaderOf(3, stored, 8, descriptor);
+  for (const uint32_t p : stored.pixels) file += static_cast<char>(p >> 8);
+  return file;
+}
+
+std::string MappedTgaFile(const Picture& stored, uint8_t descriptor) {
+  std::map<uint32_t, uint32_t> index_of;
+  std::string indices, map;
+  for (const uint32_t p : stored.pixels) {
+    auto [at, fresh] = index_of.emplace(p, static_cast<uint32_t>(index_of.size()));
+    if (fresh) map += {static_cast<char>(p), static_cast<char>(p >> 8), static_cast<char>(p >> 16)};
+    indices += static_cast<char>(at->second);
+  }
+  const std::string spec = Little16(0) + Little16(static_cast<uint32_t>(index_of.size())) + '\x18';
+  return TgaHeaderOf(1, stored, 8, descriptor, spec) + map + indices;
+}
+
+std::string WithTgaFooter(const std::string& tga) {
+  return tga + Little32(0) + Little32(0) + std::string("TRUEVISION-XFILE.\0", 18);
+}
+
 std::string TiffFile(const Picture& picture, int orientation) {
   char name[] = "/tmp/scrconv_test_tiff_XXXXXX";
   const int fd = mkstemp(name);
@@ -216,7 +254,38 @@ std::string TiffFile(const Picture& picture, int orientation) {
                       static_cast<uint32_t>(y), 0);
   }
   TIFFClose(tif);
-  std::string file = ReadFileBytes(name);
+  std::string file = convert::ReadWholeFile(name);
+  std::remove(name);
+  return file;
+}
+
+std::string Cmyk16TiffFile(const Picture& picture) {
+  char name[] = "/tmp/scrconv_test_tiff_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) throw std::runtime_error("no temporary file");
+  close(fd);
+  TIFF* tif = TIFFOpen(name, "w");
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+  TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
+  std::vector<uint16_t> row(static_cast<size_t>(picture.width) * 4);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const uint32_t p = picture.At(x, y);
+      const uint16_t inks[4] = {static_cast<uint16_t>((255 - (p >> 16 & 255)) * 257),
+                                static_cast<uint16_t>((255 - (p >> 8 & 255)) * 257),
+                                static_cast<uint16_t>((255 - (p & 255)) * 257), 0};
+      std::copy(std::begin(inks), std::end(inks), row.begin() + x * 4);
+    }
+    TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(tif);
+  std::string file = convert::ReadWholeFile(name);
   std::remove(name);
   return file;
 }
@@ -259,6 +328,32 @@ std::string AnimatedWebpFile(const Picture& first, const Picture& second) {
   WebPDataClear(&data);
   WebPAnimEncoderDelete(encoder);
   return file;
+}
+
+std::vector<ImageFile> SmallImageFiles() {
+  // 48 x 40: a TGA's sides below 64, and not the 4:3 of an SCR picture.
+  const Picture picture = Quadrants(48, 40, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+  Picture grey{256, 256, {}};
+  for (int i = 0; i < 256 * 256; ++i) grey.pixels.push_back(uint32_t(i % 256) * 0x010101u);
+  // 18 + 29 x 3862 bytes: one screen's length, and every header byte below 64.
+  const Picture tall = Quadrants(29, 3862, {0x404040, 0x808080, 0xC0C0C0, 0xFFFFFF});
+  const Picture other = Quadrants(48, 40, {0, 0xFFFF00, 0x00FFFF, 0xFF00FF});
+  return {
+      {"png", "png", "PNG", PngFile(picture), 48, 40},
+      {"jpeg", "jpg", "JPEG", JpegFile(picture), 48, 40},
+      {"gif", "gif", "GIF", GifFile(picture), 48, 40},
+      {"bmp", "bmp", "BMP", BmpFile(picture), 48, 40},
+      {"tiff", "tif", "TIFF", TiffFile(picture), 48, 40},
+      {"webp", "webp", "WebP", WebpFile(picture), 48, 40},
+      {"animated_webp", "webp", "WebP", AnimatedWebpFile(picture, other), 48, 40},
+      {"tga", "tga", "TGA", TgaFile(picture, 0x20), 48, 40},
+      {"rle_tga", "tga", "TGA", TgaFile(picture, 0x00, true), 48, 40},
+      {"mapped_tga", "tga", "TGA", MappedTgaFile(picture, 0x20), 48, 40},
+      {"footer_tga", "tga", "TGA", WithTgaFooter(TgaFile(picture, 0x20)), 48, 40},
+      // As ImageMagick writes a grey picture: 65554 bytes, rows bottom-up.
+      {"grey_tga", "tga", "TGA", GreyTgaFile(grey, 0x00), 256, 256},
+      {"tall_tga", "tga", "TGA", GreyTgaFile(tall, 0x20), 29, 3862},
+  };
 }
 
 }  // namespace scrview_test

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "convert/scr_codec.h"
-#include "image_files.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
-#include "image_files.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 
@@ -279,13 +279,16 @@ TEST_F(ScrconvTest, ThumbnailsAspectAndScaleHaveTheirSizes) {
 }
 
 // A thumbnailer is given whatever the file manager's database types as an SCR
-// picture, named as it is: a file whose content is a picture of at most one
-// screen, its palette bytes all below 64, is one whatever its name; a name
-// ending in .scr is one too; anything else goes to the image decoders. Every
-// input gives a thumbnail or one line that names the file, and no output.
+// picture, named as it is, and takes it for what the one rule says: a name
+// ending in .scr is a picture unless another format's signature claims the
+// file; without that name, only 112016 bytes whose palette is EGA colours,
+// one dark and one not black, are one; anything else goes to the image
+// decoders. Every input gives a thumbnail or one line that names the file,
+// and no output.
 TEST_F(ScrconvTest, ThumbnailsKnowAnScrPictureByItsContent) {
   const std::string card = ReadFileBytes(kSamples / "TESTCARD.SCR");
   const std::string png = ReadFileBytes(kFixtures / "coffee_small.png");
+  const std::string unknown = "not an image that scrconv reads";
   struct Case {
     std::string name;
     std::string bytes;
@@ -295,17 +298,22 @@ TEST_F(ScrconvTest, ThumbnailsKnowAnScrPictureByItsContent) {
   const Case cases[] = {
       {"testcard", card, 256, ""},
       {"card.data", card, 256, ""},
-      {"blank", std::string(112016, '\0'), 256, ""},
-      {"header", card.substr(0, 16), 256,
-       "warning: the file has 16 of 112016 bytes; the rest is shown as the viewer shows it\n"},
       {"picture.SCR", card, 256, ""},
       {"longer.scr", card + "more", 256, ""},
+      {"header.scr", card.substr(0, 16), 256,
+       "warning: the file has 16 of 112016 bytes; the rest is shown as the viewer shows it\n"},
+      {"blank.scr", std::string(112016, '\0'), 256, ""},
       {"coffee", png, 256, ""},
-      // More than a screen, fewer bytes than a palette, a byte above 63.
-      {"zeros", std::string(112017, '\0'), 0, ""},
-      {"tiny", std::string(15, '\0'), 0, ""},
-      {"text", "A note, not a picture: every byte is above 63?\n", 0, ""},
-      {"coffee.scr", png, 0, "palette byte 0 is 137 (at most 63)\n"},
+      {"coffee.scr", png, 256, ""},
+      // No name: a palette alone, more than a screen, a black palette,
+      // fewer bytes than a palette, text.
+      {"header", card.substr(0, 16), 0, unknown},
+      {"longer", card + "more", 0, unknown},
+      {"blank", std::string(112016, '\0'), 0, unknown},
+      {"tiny", std::string(15, '\0'), 0, unknown},
+      {"text", "A note, not a picture: every byte is above 63?\n", 0, unknown},
+      {"damaged.scr", std::string(16, '\x40') + card.substr(16), 0,
+       "palette byte 0 is 64 (at most 63)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,14 +468,15 @@ TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
   EXPECT_FALSE(fs::exists(dir_ / "e.png"));
 }
 
-// The bytes tell the format whatever the name; only TGA, which has no
-// signature, is known by its name, in any case.
-TEST_F(ScrconvTest, TheBytesTellTheFormatAndOnlyATargaIsKnownByItsName) {
+// The bytes tell the format whatever the name. TGA, which has no signature,
+// is known by its name, in any case, or by a header that the file's length
+// bears out.
+TEST_F(ScrconvTest, TheBytesTellTheFormatAndATargaItsNameOrItsHeaderAndLength) {
   const Picture picture = Quadrants(16, 8, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
   const std::string tga = TgaFile(picture, 0x20);
   const std::string unknown =
       "not an image that scrconv reads (PNG, JPEG, GIF, BMP, TGA, TIFF or WebP), nor an SCR "
-      "picture (a name ending in .scr)";
+      "picture (a name ending in .scr, or 112016 bytes that no other format claims)";
   struct Case {
     std::string name;
     std::string bytes;
@@ -475,16 +484,19 @@ TEST_F(ScrconvTest, TheBytesTellTheFormatAndOnlyATargaIsKnownByItsName) {
   };
   // clang-format off
   const Case cases[] = {
-      {"png.tga",     PngFile(picture),  "PNG"},
-      {"webp.png",    WebpFile(picture), "WebP"},
-      {"gif.jpg",     GifFile(picture),  "GIF"},
-      {"bitmap",      BmpFile(picture),  "BMP"},
-      {"tiff.TGA",    TiffFile(picture), "TIFF"},
-      {"targa.tga",   tga,               "TGA"},
-      {"targa.TARGA", tga,               "TGA"},
-      {"targa.Vst",   tga,               "TGA"},
-      {"targa.jpg",   tga,               ""},
-      {"targa",       tga,               ""},
+      {"png.tga",         PngFile(picture),              "PNG"},
+      {"webp.png",        WebpFile(picture),             "WebP"},
+      {"gif.jpg",         GifFile(picture),              "GIF"},
+      {"bitmap",          BmpFile(picture),              "BMP"},
+      {"tiff.TGA",        TiffFile(picture),             "TIFF"},
+      {"targa.tga",       tga,                           "TGA"},
+      {"targa.TARGA",     tga,                           "TGA"},
+      {"targa.Vst",       tga,                           "TGA"},
+      {"targa.jpg",       tga,                           "TGA"},
+      {"targa",           tga,                           "TGA"},
+      {"runs",            TgaFile(picture, 0x20, true),  "TGA"},
+      {"a_byte_more",     tga + "x",                     ""},
+      {"a_byte_less",     tga.substr(0, tga.size() - 1), ""},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -499,6 +511,105 @@ TEST_F(ScrconvTest, TheBytesTellTheFormatAndOnlyATargaIsKnownByItsName) {
       EXPECT_NE(r.out.find(", " + c.format + " image, 16 \u00d7 8 pixels\n"), std::string::npos)
           << c.name << ": " << r.out;
     }
+  }
+}
+
+// The doors of scrconv (--thumbnail, --info, a conversion) take a small
+// file of another format for what it is, under any name: a TGA whose first
+// 16 bytes could be a palette among them, which the thumbnailer once took
+// for an SCR picture of planar noise. Only a name ending in .scr makes a
+// TGA, which has no signature, an SCR picture: the name is the word there.
+TEST_F(ScrconvTest, NoDoorTakesASmallImageOfAnotherFormatForAPicture) {
+  for (const ImageFile& file : SmallImageFiles()) {
+    const fs::path own = dir_ / (file.name + "." + file.extension);
+    WriteFileBytes(own, file.bytes);
+    const RunResult own_thumbnail =
+        Scrconv({"--thumbnail", "64", own.string(), (dir_ / "own.png").string()});
+    ASSERT_EQ(own_thumbnail.status, 0) << file.name << ": " << own_thumbnail.err;
+    const std::string expected_thumbnail = ReadFileBytes(dir_ / "own.png");
+    for (const std::string& name : {own.filename().string(), file.name, file.name + ".data"}) {
+      SCOPED_TRACE(name);
+      const fs::path in = dir_ / name;
+      WriteFileBytes(in, file.bytes);
+      const RunResult info = Scrconv({"--info", in.string()});
+      EXPECT_EQ(info.status, 0) << info.err;
+      EXPECT_NE(info.out.find(", " + file.format + " image, " + std::to_string(file.width) +
+                              " \u00d7 " + std::to_string(file.height) + " pixels\n"),
+                std::string::npos)
+          << info.out;
+      const fs::path thumbnail = dir_ / "thumbnail.png";
+      const RunResult made = Scrconv({"--thumbnail", "64", in.string(), thumbnail.string()});
+      EXPECT_EQ(made.status, 0) << made.err;
+      EXPECT_EQ(made.err, "");
+      EXPECT_TRUE(ReadFileBytes(thumbnail) == expected_thumbnail) << "not the image's thumbnail";
+      const fs::path scr = dir_ / "OUT.SCR";
+      const RunResult converted = Scrconv({in.string(), scr.string()});
+      EXPECT_EQ(converted.status, 0) << converted.err;
+      EXPECT_EQ(converted.err, "");
+      fs::remove(scr);
+    }
+    // Named .scr: a signature is the format's still; a TGA is an SCR picture.
+    const fs::path named = dir_ / (file.name + ".scr");
+    WriteFileBytes(named, file.bytes);
+    const RunResult info = Scrconv({"--info", named.string()});
+    EXPECT_EQ(info.status, 0) << info.err;
+    const bool tga = file.format == "TGA";
+    EXPECT_EQ(info.out.find(", " + file.format + " image, ") != std::string::npos, !tga)
+        << file.name << ".scr: " << info.out;
+    EXPECT_EQ(info.out.find("\npalette") != std::string::npos, tga)
+        << file.name << ".scr: " << info.out;
+    if (tga) continue;
+    // Its PNG would be an SCR picture's: the message says what it is.
+    const fs::path png = dir_ / "out.png";
+    const RunResult refused = Scrconv({named.string(), png.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "scrconv: " + png.string() +
+                               ": an image becomes an SCR picture: the name must end in .scr (the "
+                               "input, named .scr, is no SCR picture: it is a " +
+                               file.format + " image)\n");
+  }
+}
+
+// A name's control characters would split a message's one line or drive
+// the terminal: every message, and --info's line that names the file, shows
+// them as their C escapes.
+TEST_F(ScrconvTest, ANameWithControlCharactersStaysOnOneLine) {
+  const std::string card = ReadFileBytes(kSamples / "TESTCARD.SCR");
+  struct Row {
+    std::string name;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"new\nline", "new\\nline"},
+      {"tab\there", "tab\\there"},
+      {"esc\x1b[31mred", "esc\\x1b[31mred"},
+      {"del\x7f", "del\\x7f"},
+      {"c1\xc2\x9b", "c1\\x9b"},
+      {"kamen\xc3\xadk", "kamen\xc3\xadk"},
+  };
+  const std::string unknown = ": not an image that scrconv reads";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    const fs::path text = dir_ / (row.name + ".png");
+    WriteFileBytes(text, "not a picture at all");
+    const std::string shown = (dir_ / row.shown).string() + ".png";
+    const RunResult one = Scrconv({text.string(), (dir_ / "OUT.SCR").string()});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err.rfind("scrconv: " + shown + unknown, 0), 0u) << one.err;
+    EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 1) << one.err;
+    fs::create_directories(dir_ / "out");
+    const RunResult batch = Scrconv({"-o", (dir_ / "out").string(), text.string()});
+    EXPECT_EQ(batch.err.rfind("scrconv: " + shown + unknown, 0), 0u) << batch.err;
+    EXPECT_EQ(std::count(batch.err.begin(), batch.err.end(), '\n'), 1) << batch.err;
+    const fs::path picture = dir_ / (row.name + ".scr");
+    WriteFileBytes(picture, card.substr(0, 5000));
+    const RunResult info = Scrconv({"--info", picture.string()});
+    EXPECT_EQ(info.out.rfind((dir_ / row.shown).string() + ".scr: 5000 bytes, short by", 0), 0u)
+        << info.out;
+    const RunResult png = Scrconv({picture.string(), (dir_ / "out.png").string()});
+    EXPECT_EQ(png.err, "scrconv: " + (dir_ / row.shown).string() +
+                           ".scr: warning: the file has 5000 of 112016 bytes; the rest is shown "
+                           "as the viewer shows it\n");
   }
 }
 

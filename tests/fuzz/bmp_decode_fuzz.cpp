@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  convert::ProbeImage(bytes, "bmp");
+  convert::ProbeImage(bytes, bytes.size(), "bmp");
   try {
     scrview_fuzz::CheckDecoded(convert::DecodeBmp(bytes));
   } catch (const std::runtime_error&) {

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  convert::ProbeImage(bytes, "gif");
+  convert::ProbeImage(bytes, bytes.size(), "gif");
   try {
     scrview_fuzz::CheckDecoded(convert::DecodeGif(bytes));
   } catch (const std::runtime_error&) {

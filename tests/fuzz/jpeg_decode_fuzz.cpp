@@ -19,7 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   if (!convert::LooksLikeJpeg(bytes)) return 0;
-  convert::ProbeImage(bytes, "jpg");
+  convert::ProbeImage(bytes, bytes.size(), "jpg");
   std::optional<convert::DecodedImage> image;
   try {
     image = convert::DecodeJpeg(bytes, convert::LeastSizeForScreen);

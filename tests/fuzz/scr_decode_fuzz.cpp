@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/scr_codec.h"
+#include "convert/scr_sniff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     picture = convert::DecodeScr(bytes);
   } catch (const convert::ScrError&) {
-    if (convert::LooksLikeScr(bytes)) std::abort();
+    if (convert::IsScrPicture({bytes, bytes.size(), ""})) std::abort();
     return 0;
   }
   if (picture.image.pixels.size() != 640u * 350u) std::abort();

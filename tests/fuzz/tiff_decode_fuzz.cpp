@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  convert::ProbeImage(bytes, "tiff");
+  convert::ProbeImage(bytes, bytes.size(), "tiff");
   try {
     scrview_fuzz::CheckDecoded(convert::DecodeTiff(bytes));
   } catch (const std::runtime_error&) {

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  convert::ProbeImage(bytes, "webp");
+  convert::ProbeImage(bytes, bytes.size(), "webp");
   try {
     scrview_fuzz::CheckDecoded(convert::DecodeWebp(bytes));
   } catch (const std::runtime_error&) {

@@ -6,7 +6,8 @@ source "$(dirname "$0")/common.sh"
 need_tool desktop-file-validate
 prefix=$1
 entry=$prefix/share/applications/scrview.desktop
-mime_type=$(sed -n 's/.*<mime-type type="\(image\/[^"]*\)".*/\1/p' "$prefix/share/mime/packages/scrview.xml")
+# The first image type is the SCR picture's; the file also adds magic to TGA's.
+mime_type=$(sed -n 's/.*<mime-type type="\(image\/[^"]*\)".*/\1/p' "$prefix/share/mime/packages/scrview.xml" | head -n 1)
 [ -n "$mime_type" ] || fail "scrview.xml defines no image type"
 
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"

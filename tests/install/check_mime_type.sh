@@ -2,8 +2,8 @@
 # The MIME type of SCR pictures: valid against the document type of the
 # shared MIME database, and, in a database built with it, the answer for
 # SCR pictures named *.scr or known by their palette, while screen savers
-# (*.scr programs that start with MZ) and data that starts with zeros keep
-# theirs.
+# (*.scr programs that start with MZ), data that starts with zeros and TGA
+# pictures whose first bytes look like a palette keep theirs.
 #   check_mime_type.sh PREFIX SAMPLES_DIR
 source "$(dirname "$0")/common.sh"
 need_tool xmllint update-mime-database gio
@@ -44,6 +44,14 @@ head -c 4096 /dev/zero >"$files/zeros"
 head -c 112016 /dev/zero >"$files/blank"
 { head -c 16 /dev/zero; head -c 4000 /dev/urandom; } >"$files/data"
 { head -c 16 /dev/zero; printf 'x'; } >"$files/record"
+# TGA pictures whose first 16 bytes are all below 64: a grey one of 256 x 256
+# as ImageMagick writes it, and one of exactly 112016 bytes (29 x 3862).
+grey() { head -c "$1" /dev/zero | tr '\0' '\200'; }
+{ printf '\0\0\3\0\0\0\0\0\0\0\0\0\0\1\0\1\10\0'; grey 65536; } >"$files/grey"
+{ printf '\0\0\3\0\0\0\0\0\0\0\0\0\35\0\26\17\10\40'; grey 111998; } >"$files/tall"
+cp "$files/tall" "$files/tall.scr"
+# Every sample without its name.
+for sample in "$samples"/*.SCR; do cp "$sample" "$files/sample-$(basename "$sample" .SCR)"; done
 
 rows=(
   "testcard.scr image/x-ega-scr"
@@ -62,7 +70,11 @@ rows=(
   "blank application/octet-stream"
   "data application/octet-stream"
   "record application/octet-stream"
+  "grey image/x-tga"
+  "tall image/x-tga"
+  "tall.scr image/x-ega-scr"
 )
+for sample in "$samples"/*.SCR; do rows+=("sample-$(basename "$sample" .SCR) image/x-ega-scr"); done
 for row in "${rows[@]}"; do
   read -r name expected <<<"$row"
   actual=$(content_type "$files/$name")

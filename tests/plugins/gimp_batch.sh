@@ -3,8 +3,9 @@
 # under WORK: its own home, GIMP folder (with a gimprc), caches and
 # temporary files, so that it writes nothing elsewhere; its plug-ins are
 # those of PLUG_IN_DIR and, of GIMP's own in SYSTEM_PLUG_IN_DIR, only
-# Script-Fu and the PNG plug-in, so that no SCR plug-in installed on the
-# machine answers instead. GIMP quits after the commands; what it says is on
+# Script-Fu, the PNG plug-in and the TGA plug-in (to which this one hands a
+# TGA picture), so that no SCR plug-in installed on the machine answers
+# instead. GIMP quits after the commands; what it says is on
 # standard error. $GIMP is the program, gimp by default.
 #   gimp_batch.sh WORK SYSTEM_PLUG_IN_DIR PLUG_IN_DIR COMMAND...
 set -euo pipefail
@@ -14,7 +15,7 @@ plug_ins=$3
 shift 3
 mkdir -p "$work/home" "$work/gimp" "$work/cache" "$work/tmp" "$work/run" "$work/system-plug-ins"
 chmod 700 "$work/home" "$work/run"
-for plug_in in script-fu file-png; do
+for plug_in in script-fu file-png file-tga; do
   ln -sfn "$system_plug_ins/$plug_in" "$work/system-plug-ins/$plug_in"
 done
 # Folders that GIMP writes its data to when it quits.

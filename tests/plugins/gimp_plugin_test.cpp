@@ -295,39 +295,57 @@ TEST_F(GimpPluginTest, FailuresAreGimpsErrorsWithTheReasonAndWriteNothing) {
   EXPECT_EQ(scrview_test::DirectoryStock(files), before) << "a failure left a file";
 }
 
+// By the one rule of every door: a name ending in .scr, or exactly one
+// screen's bytes with a sound palette that no other format claims. A TGA of
+// one screen's length whose header could be a palette, which GIMP's magic
+// gives this plug-in, opens as GIMP's TGA plug-in opens it.
 TEST_F(GimpPluginTest, GimpKnowsAPictureByItsNameOrByItsContent) {
   const std::string card = convert::ReadWholeFile(kSamples / "TESTCARD.SCR");
   const std::string planes = card.substr(16);
   auto with_palette = [&](std::string palette) { return palette + planes; };
+  // 18 + 29 x 3862 bytes of grey, every header byte below 64.
+  const std::string tall = std::string("\0\0\3\0\0\0\0\0\0\0\0\0\x1d\0\x16\x0f\x08\x20", 18) +
+                           std::string(29 * 3862, '\x80');
   struct Row {
     std::string name;
     std::string bytes;
-    bool opens;
+    int width;  // of the image opened; 0 when it does not open
   };
   // Names that no plug-in claims but this one's, so that only the content
   // can tell.
   const std::vector<Row> rows = {
-      {"card.picture", card, true},
-      {"card.SCR", card, true},
-      {"short.picture", card.substr(0, 5000), true},
-      {"longer.picture", card + "x", false},
-      {"black.picture", with_palette(std::string(16, '\0')), false},
-      {"black.scr", with_palette(std::string(16, '\0')), true},
-      {"light.picture", with_palette(std::string(16, '\x08')), false},
-      {"one-dark.picture", with_palette(std::string(15, '\x3f') + '\x07'), true},
-      {"byte64.picture", with_palette(std::string(15, '\x01') + '\x40'), false},
-      {"header.picture", card.substr(0, 15), false},
-      {"digits.picture", with_palette("0123456789 12345"), false},
+      {"card.picture", card, 640},
+      {"card.SCR", card, 640},
+      {"short.picture", card.substr(0, 5000), 0},
+      {"short.scr", card.substr(0, 5000), 640},
+      {"longer.picture", card + "x", 0},
+      {"black.picture", with_palette(std::string(16, '\0')), 0},
+      {"black.scr", with_palette(std::string(16, '\0')), 640},
+      {"light.picture", with_palette(std::string(16, '\x08')), 0},
+      {"one-dark.picture", with_palette(std::string(15, '\x3f') + '\x07'), 640},
+      {"byte64.picture", with_palette(std::string(15, '\x01') + '\x40'), 0},
+      {"header.picture", card.substr(0, 15), 0},
+      {"digits.picture", with_palette("0123456789 12345"), 0},
+      {"tall.picture", tall, 29},
   };
+  ASSERT_EQ(tall.size(), 112016u);
   std::vector<std::string> commands;
   for (const Row& row : rows) {
     WriteFile(dir_ / row.name, row.bytes);
-    commands.push_back("(let* ((image " + Load(dir_ / row.name) + ")) (gimp-message \"opened " +
-                       row.name + "\") (gimp-image-delete image))");
+    commands.push_back(
+        "(let* ((image " + Load(dir_ / row.name) + ")) (gimp-message (string-append \"opened " +
+        row.name +
+        " \" (number->string (car (gimp-image-width image))))) (gimp-image-delete image))");
   }
   const RunResult run = Gimp(commands);
   for (const Row& row : rows) {
-    EXPECT_EQ(Said(run, "opened " + row.name + "\n"), row.opens) << row.name << "\n" << run.err;
+    if (row.width == 0) {
+      EXPECT_FALSE(Said(run, "opened " + row.name + " ")) << row.name << "\n" << run.err;
+    } else {
+      EXPECT_TRUE(Said(run, "opened " + row.name + " " + std::to_string(row.width) + "\n"))
+          << row.name << "\n"
+          << run.err;
+    }
   }
 }
 

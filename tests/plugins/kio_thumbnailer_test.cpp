@@ -93,7 +93,7 @@ TEST_F(KioThumbnailerTest, ThumbnailsAreScrconvsAtTheSizeAskedFor) {
   }
 }
 
-TEST_F(KioThumbnailerTest, AShortPictureGetsItsBlanksAndADamagedOneNoThumbnail) {
+TEST_F(KioThumbnailerTest, AShortPictureGetsItsBlanksAndADamagedOneOrAnotherFormatNoThumbnail) {
   const std::string whole = [] {
     std::ifstream in(kSamples / "TESTCARD.SCR", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -109,6 +109,11 @@ TEST_F(KioThumbnailerTest, AShortPictureGetsItsBlanksAndADamagedOneNoThumbnail) 
       {"short.scr", whole.substr(0, 5000), true},
       {"bad_palette.scr", bad_palette, false},
       {"empty.scr", "", true},
+      // By the rule of every door: another format's signature, or a short
+      // picture without its name, is no SCR picture.
+      {"png.scr", std::string("\x89PNG\r\n\x1a\n", 8) + whole.substr(8), false},
+      {"short", whole.substr(0, 5000), false},
+      {"picture", whole, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

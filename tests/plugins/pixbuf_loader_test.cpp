@@ -4,6 +4,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "convert/file_io.h"
 #include "plugin_environment.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 
 namespace {
@@ -356,6 +358,59 @@ TEST_F(PixbufLoaderTest, AnUntypedLoaderKnowsAPictureByItsContent) {
   EXPECT_TRUE(Pixels(gdk_pixbuf_loader_get_pixbuf(loader)) ==
               AspectPixels(kSamples / "COFFEE.SCR", dir_));
   g_object_unref(loader);
+}
+
+// The name of the loader that gdk-pixbuf picks for a file; "" for none.
+std::string LoaderOf(const fs::path& file) {
+  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(file.c_str(), nullptr, nullptr);
+  if (format == nullptr) return "";
+  gchar* name = gdk_pixbuf_format_get_name(format);
+  const std::string loader = name;
+  g_free(name);
+  return loader;
+}
+
+// Whether the loaders cache has a loader of this name.
+bool HasLoader(const std::string& loader) {
+  bool found = false;
+  GSList* formats = gdk_pixbuf_get_formats();
+  for (GSList* f = formats; f != nullptr; f = f->next) {
+    gchar* name = gdk_pixbuf_format_get_name(static_cast<GdkPixbufFormat*>(f->data));
+    found |= loader == name;
+    g_free(name);
+  }
+  g_slist_free(formats);
+  return found;
+}
+
+// A small file of another format goes to its own loader (or to none, where
+// the loaders cache has none of its format), not to this one,
+// by its name or by its content, under the MIME type's magic; given to this
+// loader all the same, it is refused with its format's name, unless it is a
+// TGA, which has no signature: gdk-pixbuf gives this loader a file only when
+// the MIME type takes it for an SCR picture, by its name or its palette.
+TEST_F(PixbufLoaderTest, ASmallImageOfAnotherFormatGoesToItsOwnLoader) {
+  for (const scrview_test::ImageFile& file : scrview_test::SmallImageFiles()) {
+    std::string loader = file.format;
+    for (char& c : loader) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool signature = file.format != "TGA";
+    std::vector<std::string> names = {file.name + "." + file.extension, file.name,
+                                      file.name + ".data"};
+    if (signature) names.push_back(file.name + ".scr");
+    for (const std::string& name : names) {
+      WriteFile(dir_ / name, file.bytes);
+      EXPECT_EQ(LoaderOf(dir_ / name), HasLoader(loader) ? loader : "") << name;
+    }
+    if (!signature) continue;
+    const Loaded loaded = LoadInChunks(file.bytes, 4096);
+    EXPECT_EQ(loaded.pixbuf, nullptr) << file.name;
+    if (loaded.pixbuf != nullptr) g_object_unref(loaded.pixbuf);
+    if (file.bytes.size() >= 112016) {
+      EXPECT_EQ(loaded.error,
+                "The file does not look like an SCR picture: it is a " + file.format + " image")
+          << file.name;
+    }
+  }
 }
 
 TEST_F(PixbufLoaderTest, ViewersAskForASizeAndGetThePictureAtIt) {

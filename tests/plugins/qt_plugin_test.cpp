@@ -25,6 +25,7 @@
 #include "convert/scr_codec.h"
 #include "piece_device.h"
 #include "plugin_environment.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 
 namespace {
@@ -392,6 +393,9 @@ TEST_F(QtPluginTest, AnImageWithoutPixelsIsRefusedAndTheFileIsLeft) {
   EXPECT_EQ(fs::file_size(file), 112016u);
 }
 
+// By the one rule of every door: the format named "scr" (by the caller or
+// the file's suffix), a picture unless another format's signature claims
+// it; by content alone, one screen's bytes with a sound palette.
 TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
   const fs::path png = Scrconv({(kSamples / "TESTCARD.SCR").string()}, dir_ / "testcard.png");
   std::string text;
@@ -401,17 +405,17 @@ TEST_F(QtPluginTest, CanReadKnowsScrDataByItsSizeAndPalette) {
   struct Row {
     std::string name;
     std::string bytes;
-    bool named;       // read as format "scr": a short picture is shown
-    bool by_content;  // known by the data alone
+    bool named;       // QImageReader(device, "scr"): a short picture is shown
+    bool by_content;  // QImageReader::imageFormat(device)
   };
   const std::vector<Row> rows = {
       {"an SCR picture", Sample("TESTCARD.SCR"), true, true},
-      {"a black picture", std::string(112016, '\0'), true, true},
+      {"a black picture", std::string(112016, '\0'), true, false},
+      {"palette without a dark colour", bright_palette, true, false},
       {"a PNG file", convert::ReadWholeFile(png), false, false},
-      {"text", text, false, false},
+      {"text of EGA colours' bytes", text, true, false},
       {"a short picture", Sample("TESTCARD.SCR").substr(0, 60000), true, false},
       {"a short palette", Sample("TESTCARD.SCR").substr(0, 10), true, false},
-      {"palette without a dark colour", bright_palette, false, false},
       {"empty", "", true, false},
   };
   for (const Row& row : rows) {
@@ -556,6 +560,34 @@ TEST_F(QtPluginTest, TheLogSaysWhyAFileCannotBeReadAlsoWhenOpenedByItsName) {
     EXPECT_TRUE(from_device.read().isNull()) << row.name;
     EXPECT_EQ(log.Take(), row.logged) << row.name << ", from a device";
   }
+}
+
+// A small file of another format is never taken for an SCR picture, by its
+// name or its content; a TGA, which has no signature, only when the caller
+// or the name says "scr".
+TEST_F(QtPluginTest, ASmallImageOfAnotherFormatIsNoScrPicture) {
+  ScrLog log;
+  for (const scrview_test::ImageFile& file : scrview_test::SmallImageFiles()) {
+    const bool signature = file.format != "TGA";
+    for (const std::string& name :
+         {file.name + "." + file.extension, file.name, file.name + ".data", file.name + ".scr"}) {
+      const fs::path path = dir_ / name;
+      std::ofstream(path, std::ios::binary) << file.bytes;
+      QImageReader reader(QString::fromStdString(path.string()));
+      if (signature || name != file.name + ".scr") {
+        EXPECT_NE(reader.format(), "scr") << name;
+      }
+    }
+    QByteArray data = Bytes(file.bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    EXPECT_NE(QImageReader::imageFormat(&buffer), "scr") << file.name;
+    buffer.seek(0);
+    if (signature) {
+      EXPECT_FALSE(QImageReader(&buffer, "scr").canRead()) << file.name;
+    }
+  }
+  log.Take();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "convert/batch_outputs.h"
 #include "convert/conversions.h"
+#include "convert/one_line.h"
 #include "convert/temporary_files.h"
 
 namespace {
@@ -30,11 +31,12 @@ constexpr const char* kUsage = R"(usage: scrconv [OPTIONS] IN OUT
        scrconv --thumbnail SIZE IN OUT
        scrconv --info IN...
 
-An SCR picture (IN ending in .scr) becomes a PNG: exactly its 640 x 350
-pixels in a 16-colour palette PNG. Any other image (PNG, JPEG, GIF, BMP, TGA,
-TIFF, WebP) of at most 100 megapixels and 32768 pixels a side becomes an SCR
-picture of 112016 bytes, turned as its EXIF orientation says and fitted into
-the 4:3 screen.
+An SCR picture (IN ending in .scr, or of 112016 bytes that no other format
+claims) becomes a PNG: exactly its 640 x 350 pixels in a 16-colour palette
+PNG. Any other image (PNG, JPEG, GIF, BMP, TGA, TIFF, WebP, known by its
+signature whatever its name) of at most 100 megapixels and 32768 pixels a
+side becomes an SCR picture of 112016 bytes, turned as its EXIF orientation
+says and fitted into the 4:3 screen.
 
   --aspect           the PNG as a 4:3 monitor shows the picture: 640 x 480
   --scale N          the PNG with every pixel as N x N pixels (N 1-8)
@@ -153,8 +155,9 @@ CommandLine Parse(const std::vector<std::string>& args) {
   return line;
 }
 
+// One line a message, whatever the file's name or a library's reason holds.
 void Report(const std::string& file, const std::string& message) {
-  std::cerr << "scrconv: " << file << ": " << message << '\n';
+  std::cerr << "scrconv: " << convert::OneLine(file) << ": " << convert::OneLine(message) << '\n';
 }
 
 // The processors that this process may run on, as taskset or a container
@@ -232,7 +235,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     line = Parse(args);
   } catch (const UsageError& error) {
-    std::cerr << "scrconv: " << error.what() << "\n(scrconv --help tells more)\n";
+    std::cerr << "scrconv: " << convert::OneLine(error.what()) << "\n(scrconv --help tells more)\n";
     return kStatusUsage;
   }
   convert::Outcome outcome;

@@ -38,10 +38,10 @@ struct ImageSize {
 // further; the others decode the full size.
 using LeastSize = std::function<ImageSize(ImageSize file_size)>;
 
-// Throws std::runtime_error with the reason. `kind`, the file's extension
-// such as "tga", names the format that has no signature to know it by; the
-// others are known by their contents. Without `least` the image is decoded
-// at its full size.
+// Throws std::runtime_error with the reason. The format is known by the
+// bytes' signature, else by `kind`, the file's extension such as "tga", else
+// by a header that the length bears out (decoders/image_formats.h). Without
+// `least` the image is decoded at its full size.
 DecodedImage DecodeImage(std::string_view bytes, const std::string& kind = "",
                          const LeastSize& least = {});
 

@@ -31,11 +31,6 @@ class ScrError : public std::runtime_error {
 // "palette byte N is V (at most 63)", N counting header bytes from 0.
 ScrPicture DecodeScr(std::string_view bytes);
 
-// Whether a file of these bytes is an SCR picture by its content alone,
-// whatever its name: a whole palette, every byte of it an EGA colour (0-63),
-// and no more than one screen (112016 bytes).
-bool LooksLikeScr(std::string_view bytes);
-
 // The 112016 bytes that SaveScreen writes for this palette and these pixels
 // (640 x 350 indices).
 std::string EncodeScr(const std::array<uint8_t, 16>& colours, const std::vector<uint8_t>& pixels);

@@ -1,6 +1,7 @@
 #pragma once
-// What scrconv does with one file: convert it by the names' kinds (an SCR
-// picture to PNG, any other image to SCR), make a thumbnail, describe it.
+// What scrconv does with one file: convert it (an SCR picture, as the one
+// rule of scr_sniff.h knows it, to PNG, any other image to SCR), make a
+// thumbnail, describe it.
 // Each gives its messages instead of printing them, so that files converted
 // in parallel report in order.
 #include <filesystem>
@@ -38,7 +39,8 @@ struct Outcome {
 // A name ending in .scr, in any case.
 bool IsScrName(const std::filesystem::path& file);
 
-// The output's name for `in` in a batch: NAME.png for an SCR picture, NAME.SCR else.
+// The output's name for `in` in a batch: NAME.png for an SCR picture (by the
+// one rule; by its name when it cannot be read), NAME.SCR else.
 std::filesystem::path OutputName(const std::filesystem::path& in);
 
 Outcome ConvertFile(const std::filesystem::path& in, const std::filesystem::path& out,

@@ -8,10 +8,11 @@
     Image.open("photo.jpg").save("Z.SCR", palette="default", dither="ordered")
 
 An opened picture's indices are its attributes and its palette the 16
-colours in attribute order. A file is an SCR picture by the rule of
-scrconv's thumbnails and of the MIME type (scrview.is_scr): its name ends
-in .scr, or its content says so. Pillow looks at that rule before its own
-formats, as some of them (TGA) have no signature to tell them by. A file
+colours in attribute order. A file is an SCR picture by the rule of scrconv
+and every plugin (scrview.is_scr): a name ending in .scr, unless another
+format's signature claims the file, or exactly one screen's bytes with a
+sound palette that no other format claims. Pillow looks at that rule before
+its own formats, as some of them (TGA) have no signature to tell them by. A file
 named .scr that is no picture raises PIL.UnidentifiedImageError with the
 reason; a short one opens with its blanks, image.info["complete"] False and
 a scrview.ShortFileWarning.
@@ -27,6 +28,7 @@ from __future__ import annotations
 
 import os
 import sys
+import unicodedata
 import warnings
 from typing import IO, Tuple, Union
 
@@ -86,6 +88,12 @@ def _over_black(image: Image.Image) -> Image.Image:
     return Image.alpha_composite(black, image.convert("RGBA")).convert("RGB")
 
 
+def _one_line(text: str) -> str:
+    """The text as one line of a message shows it, as scrconv writes it: a
+    control character, which would end the line, as its escape (\\n, \\x1b)."""
+    return "".join(repr(c)[1:-1] if unicodedata.category(c) == "Cc" else c for c in text)
+
+
 def _name_of(image_file: ImageFile.ImageFile) -> str:
     name = image_file.filename or getattr(image_file.fp, "name", "")
     return os.fsdecode(name) if isinstance(name, (str, bytes, os.PathLike)) else ""
@@ -117,10 +125,10 @@ class ScrImageFile(ImageFile.ImageFile):
         try:
             picture = scrview.decode(head, warn=False)
         except scrview.ScrError as error:
-            raise UnidentifiedImageError(f"{name}: {error}") from error
+            raise UnidentifiedImageError(f"{_one_line(name)}: {error}") from error
         if not picture.complete:
             warnings.warn(
-                f"{name}: {picture.warning}" if name else picture.warning,
+                f"{_one_line(name)}: {picture.warning}" if name else picture.warning,
                 scrview.ShortFileWarning,
                 stacklevel=_outside_stacklevel(),
             )

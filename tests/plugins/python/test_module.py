@@ -15,6 +15,7 @@ from typing import List
 from PIL import Image  # reads scrconv's PNG files
 
 import scrview
+from image_files import small_image_files
 from scrconv_runs import FIXTURES, SAMPLE_NAMES, ScratchTest, fixture, read, sample
 
 
@@ -237,19 +238,33 @@ class RuleTest(unittest.TestCase):
         rows = [
             ("a picture", testcard, "", True),
             ("a picture of another name", testcard, "picture.bin", True),
-            ("a palette alone", testcard[:16], "", True),
+            ("a picture named .tga", testcard, "picture.tga", False),
+            ("a palette alone", testcard[:16], "", False),
+            ("a palette alone named .scr", testcard[:16], "A.SCR", True),
             ("less than a palette", testcard[:10], "", False),
             ("less than a palette named .scr", testcard[:10], "A.SCR", True),
             ("more than a picture", testcard + b"\0", "", False),
             ("more than a picture named .scr", testcard + b"\0", "a.scr", True),
+            ("a black picture", bytes(scrview.FILE_BYTES), "", False),
+            ("a black picture named .scr", bytes(scrview.FILE_BYTES), "black.scr", True),
             ("a palette byte of 64", read(fixture("byte64.scr")), "x.dat", False),
             ("a PNG", photo, "known.png", False),
-            ("a PNG named .Scr", photo, "known.Scr", True),
-            ("a path named .scr", photo, pathlib.Path("dir/known.scr"), True),
+            ("a PNG named .Scr", photo, "known.Scr", False),
+            ("a path named .scr", testcard[:10], pathlib.Path("dir/card.scr"), True),
         ]
         for what, data, name, expected in rows:
             with self.subTest(file=what, name=str(name)):
                 self.assertIs(scrview.is_scr(data[: scrview.FILE_BYTES + 1], name), expected)
+
+    def test_a_small_file_of_another_format_is_no_scr_picture(self) -> None:
+        for file in small_image_files():
+            head = file.data[: scrview.FILE_BYTES + 1]
+            for name in (f"{file.name}.{file.extension}", file.name, f"{file.name}.data"):
+                with self.subTest(name=name):
+                    self.assertFalse(scrview.is_scr(head, name))
+            # Named .scr, a TGA, which has no signature, is what the name says.
+            with self.subTest(name=f"{file.name}.scr"):
+                self.assertIs(scrview.is_scr(head, f"{file.name}.scr"), file.format == "TGA")
 
 
 class TypeHintsTest(unittest.TestCase):

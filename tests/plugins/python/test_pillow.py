@@ -15,6 +15,7 @@ from PIL import Image, UnidentifiedImageError
 
 import scrview
 import scrview.pillow
+from image_files import small_image_files
 from scrconv_runs import SAMPLE_NAMES, ScratchTest, fixture, read, sample
 
 
@@ -84,14 +85,31 @@ class OpenTest(ScratchTest):
             with self.subTest(file=name), Image.open(fixture(name)) as image:
                 self.assertEqual(image.format, kind)
                 image.load()
+        # Named .scr, a file with another format's signature is that format.
+        path = self.path("photo.scr")
+        shutil.copy(fixture("known.png"), path)
+        with Image.open(path) as image:
+            self.assertEqual(image.format, "PNG")
+
+    def test_a_small_file_of_another_format_opens_as_its_own(self) -> None:
+        for file in small_image_files():
+            for name in (f"{file.name}.{file.extension}", file.name, f"{file.name}.data"):
+                with self.subTest(name=name):
+                    path = self.path(name)
+                    pathlib.Path(path).write_bytes(file.data)
+                    with Image.open(path) as image:
+                        self.assertEqual(image.format, file.format)
+                    with Image.open(io.BytesIO(file.data)) as image:
+                        self.assertEqual(image.format, file.format)
 
 
 class DamagedTest(ScratchTest):
     def test_a_damaged_file_named_scr_is_refused_with_scrconvs_reason(self) -> None:
         rows = [
             ("byte64.scr", fixture("byte64.scr")),
-            ("photo.scr", fixture("known.png")),  # the name decides, as for scrconv
             ("long.scr", None),
+            # A name's control characters are escaped, as scrconv does: one line.
+            ("new\nline\x1b.scr", fixture("byte64.scr")),
         ]
         for name, source in rows:
             with self.subTest(file=name):

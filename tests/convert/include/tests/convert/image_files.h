@@ -39,9 +39,33 @@ std::string BmpFile(const Picture& picture, bool top_down = false);
 // row first), with this descriptor (bit 5 top-to-bottom, bit 4
 // right-to-left, which say how they are shown); run-length encoded when `rle`.
 std::string TgaFile(const Picture& stored, uint8_t descriptor, bool rle = false);
+// TGA, 8-bit grey (each pixel's green), plain.
+std::string GreyTgaFile(const Picture& stored, uint8_t descriptor);
+// TGA, 8-bit indices into a colour map of 24-bit entries (at most 256 colours).
+std::string MappedTgaFile(const Picture& stored, uint8_t descriptor);
+// `tga` with TGA 2.0's footer after its pixels.
+std::string WithTgaFooter(const std::string& tga);
 std::string TiffFile(const Picture& picture, int orientation = 1);
+// TIFF, CMYK of 16 bits a sample (the inks the colours' complements).
+std::string Cmyk16TiffFile(const Picture& picture);
 std::string WebpFile(const Picture& picture);
 // Two frames of the same size, lossless.
 std::string AnimatedWebpFile(const Picture& first, const Picture& second);
+
+// A small valid file of a format that scrconv reads, as a door meets it.
+struct ImageFile {
+  std::string name;       // what it is, as a file name without its extension: "grey_tga"
+  std::string extension;  // its format's: "tga"
+  std::string format;     // as scrconv names the format: "TGA"
+  std::string bytes;
+  int width = 0;
+  int height = 0;
+};
+
+// Files of every format, all smaller than an SCR picture but one TGA of
+// exactly its 112016 bytes, and every TGA's first 16 bytes below 64, as an
+// SCR palette's are: none of them is an SCR picture, whatever it is named
+// but *.scr, and a signature's format is its own even then.
+std::vector<ImageFile> SmallImageFiles();
 
 }  // namespace scrview_test
