@@ -11,13 +11,14 @@
 #include "convert/resample.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_views.h"
+#include "loaded_scr.h"
 #include "page_result.h"
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int scrview_png_43_of_scr(const char* data, size_t size) {
   try {
-    const convert::ScrPicture picture = convert::DecodeScr(std::string_view(data, size));
+    const convert::ScrPicture picture = frontend::DecodeLoadedScr(std::string_view(data, size));
     return frontend::PageResult(convert::EncodePng(convert::FourThirds(picture.image, 1)));
   } catch (const std::exception& error) {
     return frontend::PageFailure(error);
@@ -27,7 +28,7 @@ EMSCRIPTEN_KEEPALIVE int scrview_png_43_of_scr(const char* data, size_t size) {
 // A PNG whose longest side is `longest_side` pixels, the picture at 4:3.
 EMSCRIPTEN_KEEPALIVE int scrview_thumbnail_of_scr(const char* data, size_t size, int longest_side) {
   try {
-    const convert::ScrPicture picture = convert::DecodeScr(std::string_view(data, size));
+    const convert::ScrPicture picture = frontend::DecodeLoadedScr(std::string_view(data, size));
     return frontend::PageResult(convert::EncodePng(
         convert::Thumbnail(convert::ToLinear(picture.image), longest_side, 4.0 / 3.0)));
   } catch (const std::exception& error) {

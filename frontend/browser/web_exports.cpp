@@ -14,6 +14,7 @@
 #include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
+#include "loaded_scr.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ EMSCRIPTEN_KEEPALIVE void scrview_end() { frontend::BrowserHost::RequestEnd(); }
 // The palette PNG of an SCR file's bytes, as scrconv writes it.
 EMSCRIPTEN_KEEPALIVE int scrview_png_of_scr(const char* data, size_t size) {
   try {
-    return Finish(convert::EncodePng(convert::DecodeScr(std::string_view(data, size)).image));
+    return Finish(
+        convert::EncodePng(frontend::DecodeLoadedScr(std::string_view(data, size)).image));
   } catch (const std::exception& error) {
     return Fail(error);
   }

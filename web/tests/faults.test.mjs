@@ -348,8 +348,12 @@ for (const kind of browserKinds) {
         await page.$eval('#status', (e) => { e.textContent = ''; });
         await page.click('#png');
         await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+        // A file that another format claims: scrconv names its reason in
+        // its refusal of the output's name, the page says it of the file.
+        const foreign = /is no SCR picture: ([^)]*)\)/.exec(said);
         const want = status === 0 ? `${name.replace('.SCR', '.png')} saved; ${name}: ${said}`
-          : `${name}: ${said}`;
+          : foreign ? `${name}: the file, named .scr, is no SCR picture: ${foreign[1]}`
+            : `${name}: ${said}`;
         assert.equal(await page.$eval('#status', (e) => e.textContent), want, name);
         assert.deepEqual(errors, []);
         fs.rmSync(dir, { recursive: true, force: true });
