@@ -92,7 +92,7 @@ void ProbePng(std::string_view bytes, ImageHeader& h) {
     const std::string_view type(reinterpret_cast<const char*>(p + at + 4), 4);
     if (type == "IDAT" || type == "IEND") return;
     if (type == "eXIf" && at + 8 + length <= size) {
-      h.orientation = ExifOrientation(p + at + 8, length);
+      h.orientation = ExifOrientation(p + at + 8, static_cast<size_t>(length));
       return;
     }
     at += 12 + length;
