@@ -408,6 +408,32 @@ for (const kind of browserKinds) {
       await page.close();
     });
 
+    // The page said once that scrconv alone reads these; its decoders are
+    // scrconv's now.
+    test('Make SCR… makes TIFF and TGA images into scrconv\'s pictures', async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-formats-'));
+      const png = path.join(dir, 'whole.png');
+      execFileSync(scrconvBinary, ['--aspect', path.join(samples, 'COFFEE.SCR'), png]);
+      const { page, errors, downloads } = await openWatchedPage(session);
+      for (const [name, scr] of [['scan.tif', 'SCAN.SCR'], ['frame.tga', 'FRAME.SCR']]) {
+        const file = path.join(dir, name);
+        execFileSync('convert', [png, file]);
+        await (await page.$('#photo')).uploadFile(file);
+        await page.waitForFunction((said) => document.getElementById('status').textContent === said,
+                                   {}, `${scr} made from ${name}`);
+        const native = path.join(dir, 'native.SCR');
+        execFileSync(scrconvBinary, [file, native]);
+        assert.ok((await downloads.file(scr))?.equals(fs.readFileSync(native)),
+                  `${scr}: scrconv's bytes`);
+      }
+      assert.deepEqual(await page.$$eval('#list li', (items) => items.map((i) => i.dataset.name)),
+                       ['FRAME.SCR', 'SCAN.SCR']);
+      assert.deepEqual(errors, []);
+      downloads.remove();
+      fs.rmSync(dir, { recursive: true, force: true });
+      await page.close();
+    });
+
     // Firefox made a picture of what it could decode: scrconv's decoders in
     // the page refuse these files in every browser.
     test('a damaged image is refused in scrconv\'s words, not the browser\'s', async () => {
