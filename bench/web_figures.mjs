@@ -1,8 +1,9 @@
 // Figures of the page in headless chromium on this machine (scripts/web.sh
-// builds it first): the download, the start, the first frame, the idle
-// chooser's and picture's processor time, Make SCR of a 12-megapixel JPEG
-// against scrconv, the thumbnails of 100 pictures, and a headless key script
-// against the desktop.
+// builds it first): the first load's download and that of Make SCR's
+// decoders, the start, the first frame, the idle chooser's and picture's
+// processor time, Make SCR of a 12-megapixel JPEG against scrconv, the
+// thumbnails of 100 pictures, and a headless key script against the
+// desktop.
 //   node --no-experimental-fetch bench/web_figures.mjs
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -25,6 +26,13 @@ console.log(`download, gzipped: scrview.wasm ${(wasm / 1024).toFixed(1)} KiB + s
             `${(js / 1024).toFixed(1)} KiB = ${((wasm + js) / 1024).toFixed(1)} KiB ` +
             `(${wasm + js} bytes; the page's own files ${(page / 1024).toFixed(1)} KiB more); ` +
             `as the site's brotli copies ${((br('scrview.wasm') + br('scrview.js')) / 1024).toFixed(1)} KiB`);
+const decodersWasm = gz('scrview-decoders.wasm');
+const decodersJs = gz('scrview-decoders.js');
+console.log(`Make SCR's decoders, fetched when it is first used, gzipped: scrview-decoders.wasm ` +
+            `${(decodersWasm / 1024).toFixed(1)} KiB + scrview-decoders.js ` +
+            `${(decodersJs / 1024).toFixed(1)} KiB = ${((decodersWasm + decodersJs) / 1024).toFixed(1)} KiB ` +
+            `(${decodersWasm + decodersJs} bytes); as brotli ` +
+            `${((br('scrview-decoders.wasm') + br('scrview-decoders.js')) / 1024).toFixed(1)} KiB`);
 
 // The processor time of the renderer per wall time, over `seconds`.
 async function idleShare(p, seconds) {
@@ -92,7 +100,7 @@ try {
     }
     const { page: p } = await openPage(session);
     const pageMs = [];
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 4; ++i) {
       await p.$eval('#status', (e) => { e.textContent = ''; });
       const start = Date.now();
       await (await p.$('#photo')).uploadFile(photo);
@@ -101,9 +109,13 @@ try {
       pageMs.push(Date.now() - start);
     }
     await p.close();
+    // The first one fetches and compiles the decoders too; each one starts
+    // a worker of its own, as each scrconv a process.
+    const first = pageMs.shift();
     const n = median(nativeMs), w = median(pageMs);
     console.log(`Make SCR of a 12 MP JPEG: page ${w.toFixed(0)} ms, scrconv ${n.toFixed(0)} ms ` +
-                `(a process each), ${(w / n).toFixed(2)} times`);
+                `(a worker and a process each), ${(w / n).toFixed(2)} times; the first in the ` +
+                `page, with the decoders' fetch and compilation, ${first} ms`);
     fs.rmSync(work, { recursive: true, force: true });
   }
 

@@ -1,7 +1,8 @@
 # What the WebAssembly build of scrview for the page in web/ needs besides
-# the project's own folders: libdeflate's compressor compiled from its Debian
-# source (SCRVIEW_DEFLATE_SOURCE, which scripts/web.sh unpacks into the
-# build directory), the resampler's header, and exceptions.
+# the project's own folders: libdeflate's compressor and the decoders'
+# libraries compiled from their Debian sources (SCRVIEW_DEFLATE_SOURCE and
+# the others of ScrviewWebDecoderLibraries.cmake, which scripts/web.sh
+# unpacks into the build directory), the resampler's header, and exceptions.
 set(SCRVIEW_DEFLATE_SOURCE ${PROJECT_BINARY_DIR}/libdeflate-src CACHE PATH
   "libdeflate's source tree, to be compiled for the browser")
 if(NOT EXISTS "${SCRVIEW_DEFLATE_SOURCE}/lib/deflate_compress.c")
@@ -24,6 +25,8 @@ add_library(scrview_libdeflate STATIC
 target_compile_options(scrview_libdeflate PRIVATE -w)
 target_include_directories(scrview_libdeflate SYSTEM PUBLIC ${SCRVIEW_DEFLATE_SOURCE})
 add_library(PkgConfig::DEFLATE ALIAS scrview_libdeflate)
+
+include(${CMAKE_CURRENT_LIST_DIR}/ScrviewWebDecoderLibraries.cmake)
 
 # The header-only resampler of Debian's libstb-dev, without the rest of the
 # host's headers, for the convert library.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <sstream>
@@ -114,8 +115,9 @@ DecodedImage ReadImage(const fs::path& in, const LeastSize& least, MemoryBudget*
   std::string bytes;
   if (budget != nullptr) {
     file.ReadUpTo(bytes, kHeaderProbeBytes);
-    grant = budget->Take(
-        MemoryNeeded(ProbeImage(bytes, file.size(), Extension(in)), file.size(), least));
+    const uint64_t needed =
+        MemoryNeeded(ProbeImage(bytes, file.size(), Extension(in)), file.size(), least);
+    grant = budget->Take(static_cast<size_t>(std::min<uint64_t>(needed, SIZE_MAX)));
   }
   bytes.reserve(static_cast<size_t>(file.size()));
   file.ReadUpTo(bytes, static_cast<size_t>(kMaxImageFileBytes));

@@ -1,5 +1,57 @@
 #include "decoder_libraries.h"
 
+#ifdef __EMSCRIPTEN__
+
+// The browser build opens no library: the page's decoders link them all in,
+// and each table holds the functions themselves.
+namespace convert {
+
+#define SCRVIEW_LINK(name) library.name = &::name;
+
+const SpngLibrary& Spng() {
+  static const SpngLibrary linked = [] {
+    SpngLibrary library;
+    SCRVIEW_SPNG_FUNCTIONS(SCRVIEW_LINK)
+    return library;
+  }();
+  return linked;
+}
+
+const GifLibrary& Gif() {
+  static const GifLibrary linked = [] {
+    GifLibrary library;
+    SCRVIEW_GIF_FUNCTIONS(SCRVIEW_LINK)
+    return library;
+  }();
+  return linked;
+}
+
+const WebpLibrary& Webp() {
+  static const WebpLibrary linked = [] {
+    WebpLibrary library;
+    SCRVIEW_WEBP_FUNCTIONS(SCRVIEW_LINK)
+    SCRVIEW_WEBPDEMUX_FUNCTIONS(SCRVIEW_LINK)
+    return library;
+  }();
+  return linked;
+}
+
+const TiffLibrary& Tiff() {
+  static const TiffLibrary linked = [] {
+    TiffLibrary library;
+    SCRVIEW_TIFF_FUNCTIONS(SCRVIEW_LINK)
+    // As where it is opened: messages without a file's handler go nowhere.
+    library.TIFFSetErrorHandler(nullptr);
+    library.TIFFSetWarningHandler(nullptr);
+    return library;
+  }();
+  return linked;
+}
+
+}  // namespace convert
+
+#else
+
 #include <dlfcn.h>
 
 #include <stdexcept>
@@ -92,3 +144,5 @@ const TiffLibrary& Tiff() {
 }
 
 }  // namespace convert
+
+#endif  // __EMSCRIPTEN__

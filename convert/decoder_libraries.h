@@ -3,7 +3,7 @@
 // of their format is read: an SCR picture or a JPEG photograph starts
 // without them (libtiff alone, with the libraries it brings, would cost
 // every run 2 ms at start). Each is a table of the functions the decoder
-// calls, under their own names.
+// calls, under their own names. The browser build links them in instead.
 #include <gif_lib.h>
 #include <spng.h>
 #include <tiffio.h>

@@ -1,7 +1,7 @@
 #include "frontend/run_on_host.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 
 #include "frontend/headless_host.h"
@@ -56,8 +56,11 @@ bool TakeScreenshot(const std::string& program_name, const std::string& file) {
 
 }  // namespace
 
+// Through stdio: iostreams would bring every locale facet of the C++
+// library into the page's download.
 void ReportError(const std::string& program_name, const std::string& message) {
-  std::cerr << program_name << ": " << message << '\n';
+  const std::string line = program_name + ": " + message + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 int RunOnHost(const HostOptions& options, const std::string& program_name,

@@ -8,8 +8,8 @@
 #                               and firefox-esr) against the desktop build in
 #                               $BUILD_DIR (build/)
 # Everything comes from Debian (emscripten, binaryen, brotli, chromium,
-# firefox-esr, libdeflate's source package) and from npm through
-# web/tests/package-lock.json.
+# firefox-esr, the source packages of libdeflate and of the decoders'
+# libraries) and from npm through web/tests/package-lock.json.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 web_dir=${WEB_BUILD_DIR:-$top/build-web}
@@ -19,38 +19,66 @@ SCRVIEW_WITH_WEB=1 "$top/scripts/install-deps.sh"
 # emcc's JS optimiser finds Debian's acorn here.
 export NODE_PATH=/usr/share/nodejs
 
-# libdeflate for WebAssembly, from the Debian source package of the
-# libdeflate that the desktop build links, so that both write the same PNG
-# bytes. The machine's own apt sources, as deb-src, in a private apt state
+# The C libraries of the page for WebAssembly, each from the Debian source
+# package of the library that the desktop build links, so that both write the
+# same PNG bytes and decode images alike: libdeflate for the PNG files it
+# writes, and the decoders' libraries with the zlib that libspng and libtiff
+# need. The machine's own apt sources, as deb-src, in a private apt state
 # under build-web/apt.
-fetch_libdeflate() {
-  [ -f "$web_dir/libdeflate-src/lib/deflate_compress.c" ] && return
-  local apt=$web_dir/apt
-  rm -rf "$apt" && mkdir -p "$apt/sources" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/get"
+apt_state=$web_dir/apt
+apt_options=()
+private_apt() {
+  [ ${#apt_options[@]} -gt 0 ] && return
+  rm -rf "$apt_state" &&
+    mkdir -p "$apt_state/sources" "$apt_state/lists/partial" "$apt_state/cache/archives/partial"
   if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
-    cat /etc/apt/sources.list.d/*.sources | sed 's/^Types:.*/Types: deb-src/' >"$apt/sources/deb-src.sources"
+    cat /etc/apt/sources.list.d/*.sources | sed 's/^Types:.*/Types: deb-src/' \
+      >"$apt_state/sources/deb-src.sources"
   fi
   grep -hE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-    sed 's/^deb /deb-src /' >"$apt/sources/deb-src.list" || true
-  local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
-                 -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
-                 -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-  apt-get "${options[@]}" update -qq
-  local version
-  version=$(dpkg-query -W -f='${source:Version}' libdeflate0)
-  (cd "$apt/get" && apt-get "${options[@]}" source -qq "libdeflate=$version" >/dev/null)
+    sed 's/^deb /deb-src /' >"$apt_state/sources/deb-src.list" || true
+  apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_state/sources"
+               -o Dir::State::Lists="$apt_state/lists" -o Dir::Cache="$apt_state/cache"
+               -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+  apt-get "${apt_options[@]}" update -qq
+}
+
+# fetch_source BINARY SOURCE FILE: the source tree of binary package BINARY's
+# exact version (Debian's patches applied) as build-web/SOURCE-src, unless
+# it is there already with FILE in it.
+fetch_source() {
+  local binary=$1 source=$2 file=$3
+  [ -f "$web_dir/$source-src/$file" ] && return
+  private_apt
+  local version get=$apt_state/get/$source
+  version=$(dpkg-query -W -f='${source:Version}' "$binary")
+  rm -rf "$get" && mkdir -p "$get"
+  (cd "$get" && apt-get "${apt_options[@]}" source -qq "$source=$version" >/dev/null)
   local tree
-  tree=$(find "$apt/get" -mindepth 1 -maxdepth 1 -type d -name 'libdeflate-*' | head -1)
-  [ -f "$tree/lib/deflate_compress.c" ] || { echo "web.sh: no libdeflate source in $apt/get" >&2; exit 1; }
-  rm -rf "$web_dir/libdeflate-src" && mv "$tree" "$web_dir/libdeflate-src"
+  tree=$(find "$get" -mindepth 1 -maxdepth 1 -type d | head -1)
+  [ -n "$tree" ] && [ -f "$tree/$file" ] ||
+    { echo "web.sh: no $source source in $get" >&2; exit 1; }
+  rm -rf "${web_dir:?}/$source-src" && mv "$tree" "$web_dir/$source-src"
+}
+
+fetch_sources() {
+  fetch_source libdeflate0 libdeflate lib/deflate_compress.c
+  fetch_source libjpeg62-turbo libjpeg-turbo jdapimin.c
+  fetch_source libspng0 libspng spng/spng.c
+  fetch_source libgif7 giflib dgif_lib.c
+  fetch_source libwebp7 libwebp src/dec/webp_dec.c
+  fetch_source libtiff6 tiff libtiff/tif_open.c
+  fetch_source zlib1g zlib inflate.c
 }
 
 # The preset web of CMakePresets.json: emscripten's toolchain, as emcmake
 # gives it.
 build() {
-  fetch_libdeflate
+  fetch_sources
   cmake -S "$top" --preset web -B "$web_dir" -DSCRVIEW_DEFLATE_SOURCE="$web_dir/libdeflate-src" \
-    >/dev/null
+    -DSCRVIEW_JPEG_SOURCE="$web_dir/libjpeg-turbo-src" -DSCRVIEW_SPNG_SOURCE="$web_dir/libspng-src" \
+    -DSCRVIEW_GIF_SOURCE="$web_dir/giflib-src" -DSCRVIEW_WEBP_SOURCE="$web_dir/libwebp-src" \
+    -DSCRVIEW_TIFF_SOURCE="$web_dir/tiff-src" -DSCRVIEW_ZLIB_SOURCE="$web_dir/zlib-src" >/dev/null
   cmake --build "$web_dir" -j"${WEB_JOBS:-5}"
 }
 

@@ -1,6 +1,6 @@
 // scrview: picks the host from the command line, boots the emulated PC with
 // it and runs the viewer on it.
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +8,8 @@
 #include "frontend/run_on_host.h"
 #include "viewer.h"
 
+// It writes through stdio, not iostreams, which would bring every locale
+// facet of the C++ library into the page's download.
 int main(int argc, char** argv) {
   constexpr int kStatusUsage = 2;
   frontend::HostOptions options;
@@ -18,11 +20,11 @@ int main(int argc, char** argv) {
     return kStatusUsage;
   }
   if (options.request == frontend::Request::kHelp) {
-    std::cout << frontend::kUsageText;
+    std::fputs(frontend::kUsageText.c_str(), stdout);
     return 0;
   }
   if (options.request == frontend::Request::kVersion) {
-    std::cout << frontend::kVersionText;
+    std::fputs(frontend::kVersionText, stdout);
     return 0;
   }
   return frontend::RunOnHost(options, "scrview", viewer::Run);

@@ -1,27 +1,17 @@
-// Make SCR in a worker of its own: the browser decodes the image, the
-// convert library makes the SCR picture as scrconv does. The page ends the
-// worker when it answers, and with it every byte that the picture took.
+// Make SCR in a worker of its own: the decoders' module
+// (scrview-decoders.js), which the page loads only for Make SCR, reads the
+// image where it lies and makes the SCR picture as scrconv makes it. The
+// page ends the worker when it answers, and with it every byte that the
+// picture took.
 'use strict';
 
-importScripts('scrview.js');
+importScripts('scrview-decoders.js');
 
-// { compiled: WebAssembly.Module, file: Blob } -> { scr } or { error }
+// { compiled: the decoders' WebAssembly.Module, file: File } -> { scr } or { error }
 self.onmessage = async (event) => {
-  const { compiled, file, format } = event.data;
+  const { compiled, file } = event.data;
   try {
-    let bitmap;
-    try {
-      bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    } catch (error) {
-      throw new Error(`the ${format} image could not be decoded: the file is damaged or cut short`);
-    }
-    const { width, height } = bitmap;
-    const surface = new OffscreenCanvas(width, height);
-    const drawing = surface.getContext('2d');
-    drawing.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    const pixels = drawing.getImageData(0, 0, width, height).data;
-    const converter = await createScrview({
+    const decoders = await createScrviewDecoders({
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance));
         return {};
@@ -29,7 +19,7 @@ self.onmessage = async (event) => {
       print: () => {},
       printErr: () => {},
     });
-    const scr = converter.scrOfRgba(pixels, width, height);
+    const scr = decoders.makeScr(file);
     self.postMessage({ scr }, [scr.buffer]);
   } catch (error) {
     self.postMessage({ error: String(error?.message ?? error) });

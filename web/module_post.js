@@ -43,18 +43,6 @@ Module["pngOfScr"] = function (bytes) {
   }
 };
 
-// An SCR file of RGBA pixels, as scrconv makes it of an image.
-Module["scrOfRgba"] = function (rgba, width, height) {
-  const ptr = _malloc(Math.max(rgba.length, 1));
-  if (!ptr) throw new Error("too large: out of memory");
-  try {
-    HEAPU8.set(rgba, ptr);
-    return conversionResult(Module["_scrview_make_scr"](ptr, width, height));
-  } finally {
-    _free(ptr);
-  }
-};
-
 // Ends a run that waits or works, at its next poll.
 Module["endRun"] = function () {
   Module["_scrview_end"]();

@@ -731,28 +731,29 @@
     say([`${made.length} PNG file${made.length === 1 ? '' : 's'} saved`, ...warnings].join('; '));
   });
 
-  // The SCR file of an image: scrconv's limits first, from the file's
-  // header; then, in a worker of its own (make_scr_worker.js), the browser
-  // decodes it and the convert library fits, chooses the palette and
-  // dithers as scrconv does. The worker ends with its answer, and with it
-  // all the memory that the picture took.
-  const kBrowserFormats = ['PNG', 'JPEG', 'GIF', 'BMP', 'WebP'];
+  // The SCR file of an image, made in a worker of its own
+  // (make_scr_worker.js) by the decoders' module, which is scrconv's own
+  // code: its decoders, its limits before anything is decoded, its fitting,
+  // palette and dithering, its messages. The module is fetched and compiled
+  // when Make SCR is first used, not before. The worker ends with its
+  // answer, and with it all the memory that the picture took.
+  let decoders = null;  // a promise of the decoders' WebAssembly.Module
+  function compiledDecoders() {
+    decoders ??= WebAssembly.compileStreaming(fetch('scrview-decoders.wasm')).catch((error) => {
+      decoders = null;  // tried again at the next Make SCR
+      throw new Error(`the image decoders could not be loaded: ${error?.message ?? error}`);
+    });
+    return decoders;
+  }
+
   api.makeScr = async (file) => {
-    await api.ready;
-    const refused = await scrviewImageHeader.refusal(file);
-    if (refused) throw new Error(refused);
-    const head = new Uint8Array(await file.slice(0, 64).arrayBuffer());
-    const { format } = scrviewImageHeader.probe(head, file.name || '');
-    if (!kBrowserFormats.includes(format)) {
-      throw new Error(`${format} images are made into SCR pictures by scrconv; this page reads ` +
-                      'PNG, JPEG, GIF, BMP and WebP');
-    }
+    const compiled = await compiledDecoders();
     const worker = new Worker('make_scr_worker.js');
     try {
       const answer = await new Promise((resolve, reject) => {
         worker.onmessage = (event) => resolve(event.data);
         worker.onerror = (event) => reject(new Error(event.message || 'the conversion failed'));
-        worker.postMessage({ compiled, file, format });
+        worker.postMessage({ compiled, file });
       });
       if (answer.error) throw new Error(answer.error);
       return answer.scr;

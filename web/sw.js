@@ -5,8 +5,10 @@
 'use strict';
 
 const kCache = 'scrview-site';
-const kOwnFiles = ['./', 'index.html', 'page.css', 'page.js', 'zip.js', 'image_header.js',
-  'screen_text.js', 'make_scr_worker.js', 'scrview.js', 'scrview.wasm', 'manifest.webmanifest',
+// Make SCR's decoders (scrview-decoders.js and .wasm) are fetched only when
+// Make SCR is first used, and kept from then on as every file fetched is.
+const kOwnFiles = ['./', 'index.html', 'page.css', 'page.js', 'zip.js', 'screen_text.js',
+  'make_scr_worker.js', 'scrview.js', 'scrview.wasm', 'manifest.webmanifest',
   'icons/scrview-48.png', 'icons/scrview-192.png', 'icons/scrview-256.png', 'samples/samples.json'];
 
 self.addEventListener('install', (event) => {

@@ -101,7 +101,7 @@ void ProbePng(std::string_view bytes, ImageHeader& h) {
       return;
     }
     if (type == "eXIf" && at + 8 + length <= size) {
-      h.orientation = ExifOrientation(p + at + 8, length);
+      h.orientation = ExifOrientation(p + at + 8, static_cast<size_t>(length));
     }
     // Compressed text and profiles are kept inflated: as large as the cache.
     const bool inflated = type == "zTXt" || type == "iTXt" || type == "iCCP";

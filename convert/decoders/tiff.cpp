@@ -28,7 +28,8 @@ struct Source {
 tmsize_t Read(thandle_t handle, void* out, tmsize_t wanted) {
   auto* source = static_cast<Source*>(handle);
   if (wanted < 0 || source->at >= source->bytes.size()) return 0;
-  const size_t n = std::min<size_t>(static_cast<size_t>(wanted), source->bytes.size() - source->at);
+  const size_t n =
+      std::min(static_cast<size_t>(wanted), static_cast<size_t>(source->bytes.size() - source->at));
   std::memcpy(out, source->bytes.data() + source->at, n);
   source->at += n;
   return static_cast<tmsize_t>(n);

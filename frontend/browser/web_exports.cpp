@@ -1,17 +1,16 @@
 // The entry points that the page calls besides main(): keys from the page,
-// and the convert library's SCR to PNG and image to SCR on bytes in memory.
+// and the convert library's SCR to PNG on bytes in memory. Make SCR has a
+// module of its own (make_scr_export.cpp).
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "browser_host.h"
 #include "browser_key_map.h"
-#include "convert/image_to_scr.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "loaded_scr.h"
@@ -57,29 +56,6 @@ EMSCRIPTEN_KEEPALIVE int scrview_png_of_scr(const char* data, size_t size) {
   try {
     return Finish(
         convert::EncodePng(frontend::DecodeLoadedScr(std::string_view(data, size)).image));
-  } catch (const std::exception& error) {
-    return Fail(error);
-  }
-}
-
-// An SCR file made from a decoded image: RGBA bytes, row after row, with
-// scrconv's fitting, palette and dithering. Transparent parts show black.
-EMSCRIPTEN_KEEPALIVE int scrview_make_scr(const uint8_t* rgba, int width, int height) {
-  try {
-    convert::DecodedImage image;
-    image.width = image.file_width = width;
-    image.height = image.file_height = height;
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    image.rgb.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* p = rgba + i * 4;
-      const auto over_black = [&](int c) {
-        return static_cast<uint32_t>((p[c] * p[3] + 127) / 255);
-      };
-      image.rgb[i] = over_black(0) << 16 | over_black(1) << 8 | over_black(2);
-    }
-    const convert::ScrConversion scr = convert::ConvertToScr(image, convert::ImageOptions{});
-    return Finish(convert::EncodeScr(scr.colours, scr.pixels));
   } catch (const std::exception& error) {
     return Fail(error);
   }

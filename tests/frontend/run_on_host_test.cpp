@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "platform/errors.h"
 
 namespace {
 
-// What a program run headless on the host leaves: its status and standard error.
+// What a program run headless on the host leaves: its status and what it
+// wrote to the standard error's descriptor.
 struct Outcome {
   int status = -1;
   std::string err;
@@ -19,11 +18,9 @@ struct Outcome {
 Outcome RunHeadless(const std::function<void()>& program) {
   frontend::HostOptions options;
   options.display = frontend::Display::kHeadless;
-  std::ostringstream err;
-  std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
+  testing::internal::CaptureStderr();
   const int status = frontend::RunOnHost(options, "prog", program);
-  std::cerr.rdbuf(saved);
-  return {status, err.str()};
+  return {status, testing::internal::GetCapturedStderr()};
 }
 
 TEST(RunOnHostTest, ARuntimeErrorEndsWithItsMessageAndItsDetailOnASecondLine) {

@@ -150,7 +150,34 @@ const exactImages = [
     '-evaluate', 'set', '50%', '+channel']],
   ['translucent.webp', ['-size', '640x480', 'gradient:red-blue', '-alpha', 'set', '-channel', 'A',
     '-evaluate', 'set', '30%', '+channel', '-define', 'webp:lossless=true']],
+  ['lossy.webp', ['-size', '800x600', 'plasma:fractal', '-blur', '0x1', '-quality', '80']],
+  ['progressive.jpg', ['-size', '1600x1200', 'plasma:fractal', '-interlace', 'JPEG']],
+  ['lzw.tif', ['-size', '700x500', 'plasma:fractal', '-compress', 'LZW']],
+  ['deflate.tif', ['-size', '700x500', 'gradient:navy-orange', '-compress', 'Zip']],
+  ['jpeg.tif', ['-size', '700x500', 'plasma:fractal', '-compress', 'JPEG']],
+  ['photo.tga', ['-size', '700x500', 'plasma:fractal']],
+  ['photo.gif', ['-size', '700x500', 'plasma:fractal']],
+  ['photo.bmp', ['-size', '700x500', 'plasma:fractal']],
 ];
+
+// Damaged images that scrconv refuses, made of a picture's PNG: [name, what
+// is done to its bytes]. The page must say what scrconv says of each.
+const damagedImages = [
+  ['cut.png', (bytes) => bytes.subarray(0, 60)],  // within its first chunks
+  ['crc.png', (bytes) => flipped(bytes, 200)],
+  ['cut.jpg', (bytes) => bytes.subarray(0, bytes.length >> 1)],
+  ['cut.gif', (bytes) => bytes.subarray(0, bytes.length >> 1)],
+  ['cut.webp', (bytes) => bytes.subarray(0, bytes.length >> 1)],
+  ['cut.tif', (bytes) => bytes.subarray(0, bytes.length >> 1)],
+  ['cut.bmp', (bytes) => bytes.subarray(0, bytes.length >> 1)],
+];
+
+// The bytes with the one at `at` inverted.
+function flipped(bytes, at) {
+  const copy = Buffer.from(bytes);
+  copy[at] ^= 0xFF;
+  return copy;
+}
 
 for (const kind of browserKinds) {
   describe(`${kind}: faults met by users`, () => {
@@ -301,10 +328,10 @@ for (const kind of browserKinds) {
       await page.close();
     });
 
-    // The browser decodes by its own rules (JPEG at full size, EXIF, alpha):
-    // these bytes come right with scrconv's decoders in the page.
-    test('Make SCR gives scrconv\'s bytes for a large JPEG, EXIF 6, translucent PNG and WebP',
-         { todo: 'scrconv\'s decoders compiled for the page' }, async () => {
+    // A browser decodes by its own rules (JPEG at full size, EXIF, alpha):
+    // the page decodes with scrconv's decoders, TIFF and TGA too.
+    test('Make SCR gives scrconv\'s bytes for a large JPEG, EXIF 6, translucent PNG and WebP, ' +
+         'and in every format', async () => {
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-exact-'));
       const { page, errors } = await openWatchedPage(session);
       const differing = [];
@@ -385,21 +412,53 @@ for (const kind of browserKinds) {
       await page.close();
     });
 
-    // Firefox makes a picture of what it could decode: scrconv's decoders in
-    // the page will refuse the file in every browser.
-    test('a damaged image is refused in the page\'s words, not the browser\'s', {
-      todo: kind === 'firefox' && 'scrconv\'s decoders compiled for the page',
-    }, async () => {
-      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-damaged-'));
-      const png = path.join(dir, 'cut.png');
+    // The page said once that scrconv alone reads these; its decoders are
+    // scrconv's now.
+    test('Make SCR… makes TIFF and TGA images into scrconv\'s pictures', async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-formats-'));
+      const png = path.join(dir, 'whole.png');
       execFileSync(scrconvBinary, ['--aspect', path.join(samples, 'COFFEE.SCR'), png]);
-      fs.writeFileSync(png, fs.readFileSync(png).subarray(0, 60));  // within its first chunks
+      const { page, errors, downloads } = await openWatchedPage(session);
+      for (const [name, scr] of [['scan.tif', 'SCAN.SCR'], ['frame.tga', 'FRAME.SCR']]) {
+        const file = path.join(dir, name);
+        execFileSync('convert', [png, file]);
+        await (await page.$('#photo')).uploadFile(file);
+        await page.waitForFunction((said) => document.getElementById('status').textContent === said,
+                                   {}, `${scr} made from ${name}`);
+        const native = path.join(dir, 'native.SCR');
+        execFileSync(scrconvBinary, [file, native]);
+        assert.ok((await downloads.file(scr))?.equals(fs.readFileSync(native)),
+                  `${scr}: scrconv's bytes`);
+      }
+      assert.deepEqual(await page.$$eval('#list li', (items) => items.map((i) => i.dataset.name)),
+                       ['FRAME.SCR', 'SCAN.SCR']);
+      assert.deepEqual(errors, []);
+      downloads.remove();
+      fs.rmSync(dir, { recursive: true, force: true });
+      await page.close();
+    });
+
+    // Firefox made a picture of what it could decode: scrconv's decoders in
+    // the page refuse these files in every browser.
+    test('a damaged image is refused in scrconv\'s words, not the browser\'s', async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'scrview-damaged-'));
+      const png = path.join(dir, 'whole.png');
+      execFileSync(scrconvBinary, ['--aspect', path.join(samples, 'COFFEE.SCR'), png]);
       const { page, errors } = await openWatchedPage(session);
       try {
-        await (await page.$('#photo')).uploadFile(png);
-        await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-        assert.equal(await page.$eval('#status', (e) => e.textContent),
-                     'cut.png: the PNG image could not be decoded: the file is damaged or cut short');
+        for (const [name, damage] of damagedImages) {
+          const file = path.join(dir, name);
+          execFileSync('convert', [png, file]);
+          fs.writeFileSync(file, damage(fs.readFileSync(file)));
+          const { status, stderr } = scrconv([file, path.join(dir, 'out.SCR')]);
+          assert.equal(status, 1, `scrconv refuses ${name}`);
+          const reason = stderr.trim().replace(`scrconv: ${file}: `, '');
+          await page.$eval('#status', (e) => { e.textContent = ''; });
+          await (await page.$('#photo')).uploadFile(file);
+          await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+          assert.equal(await page.$eval('#status', (e) => e.textContent), `${name}: ${reason}`, name);
+        }
+        assert.deepEqual(await page.$$eval('#list li', (items) => items.length), 0);
         assert.deepEqual(errors, []);
       } finally {
         fs.rmSync(dir, { recursive: true, force: true });
