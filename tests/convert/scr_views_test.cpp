@@ -12,6 +12,7 @@
 
 #include "convert/file_io.h"
 #include "convert/scr_codec.h"
+#include "ega/screen.h"
 
 namespace convert {
 namespace {
@@ -33,15 +34,15 @@ std::vector<Named> Pictures() {
     all.push_back({entry.path().filename().string(), DecodeScr(ReadWholeFile(entry.path())).image});
   }
   const IndexedImage& sample = all.front().image;
-  IndexedImage noise{kScrWidth, kScrHeight, sample.palette, {}};
+  IndexedImage noise{ega::kScreenWidth, ega::kScreenHeight, sample.palette, {}};
   std::mt19937 random(7);
-  for (int i = 0; i < kScrWidth * kScrHeight; ++i) {
+  for (int i = 0; i < ega::kScreenWidth * ega::kScreenHeight; ++i) {
     noise.pixels.push_back(static_cast<uint8_t>(random() % 16));
   }
   all.push_back({"noise", noise});
   IndexedImage stripes = noise;
-  for (int i = 0; i < kScrWidth * kScrHeight; ++i) {
-    stripes.pixels[i] = static_cast<uint8_t>(i / kScrWidth % 2 == 0 ? 15 : 0);
+  for (int i = 0; i < ega::kScreenWidth * ega::kScreenHeight; ++i) {
+    stripes.pixels[i] = static_cast<uint8_t>(i / ega::kScreenWidth % 2 == 0 ? 15 : 0);
   }
   stripes.palette[15] = 0xFFFFFF, stripes.palette[0] = 0;
   all.push_back({"stripes", stripes});
