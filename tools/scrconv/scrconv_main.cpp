@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -153,8 +152,10 @@ CommandLine Parse(const std::vector<std::string>& args) {
   return line;
 }
 
+// Messages go through stdio: the standard streams' static initialiser and
+// the locale that it builds would cost every run a tenth of its start-up.
 void Report(const std::string& file, const std::string& message) {
-  std::cerr << "scrconv: " << file << ": " << message << '\n';
+  std::fprintf(stderr, "scrconv: %s: %s\n", file.c_str(), message.c_str());
 }
 
 // The processors that this process may run on, as taskset or a container
@@ -220,11 +221,11 @@ bool ConvertAll(const CommandLine& line) {
 int Run(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") {
-      std::cout << kUsage;
+      std::fputs(kUsage, stdout);
       return 0;
     }
     if (arg == "--version") {
-      std::cout << "scrconv " SCRVIEW_VERSION "\n";
+      std::fputs("scrconv " SCRVIEW_VERSION "\n", stdout);
       return 0;
     }
   }
@@ -232,7 +233,7 @@ int Run(const std::vector<std::string>& args) {
   try {
     line = Parse(args);
   } catch (const UsageError& error) {
-    std::cerr << "scrconv: " << error.what() << "\n(scrconv --help tells more)\n";
+    std::fprintf(stderr, "scrconv: %s\n(scrconv --help tells more)\n", error.what());
     return kStatusUsage;
   }
   convert::Outcome outcome;
@@ -246,7 +247,10 @@ int Run(const std::vector<std::string>& args) {
     case CommandLine::Mode::kInfo: {
       bool all = true;
       for (const std::string& file : line.files) {
-        const convert::Outcome one = convert::DescribeFile(file, std::cout);
+        std::ostringstream text;
+        const convert::Outcome one = convert::DescribeFile(file, text);
+        const std::string described = text.str();
+        std::fwrite(described.data(), 1, described.size(), stdout);
         for (const auto& [f, message] : one.messages) Report(f, message);
         all &= one.ok;
       }
