@@ -14,17 +14,22 @@ namespace convert {
 // whose bytes sum smallest as signed values.
 enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 
-// How the rows are filtered and deflated. The automatic choice tries a few
-// filters and libdeflate levels and keeps the smallest, as optipng does,
-// chosen by measurement (bench/convert_bench.cpp, bench/scr_to_png.sh) over
-// the sample pictures and photographs made into SCR pictures:
-// - a palette picture is deflated without filter at level 7. A busy one
-//   (dithered: more than an eighth of its raw size) is done: a filter never
-//   made one smaller, and level 7 was no larger than optipng -o2 on any.
-//   A plain one is tried with Sub too (concentric rings, 5 % fewer bytes),
-//   a small one (at most a 32nd) at level 9 without filter and with Up
-//   (bars of one colour top to bottom: a third fewer), which are cheap there;
-// - an RGB picture is tried without filter (a 4:3 view, whose rows blend
+// How the rows are filtered and deflated. The automatic choice deflates a
+// palette picture once, with a filter and at a level that a count of its
+// bytes and a sample choose, chosen by measurement (bench/convert_bench.cpp,
+// bench/scr_to_png.sh) over the sample pictures, photographs made into SCR
+// pictures and drawings; the files are those that trying each filter gave.
+// - The bytes that differ from both their left and upper neighbours tell a
+//   busy picture (dithered: more than an eighth of them) from a flat one.
+//   A busy one is deflated without filter at level 7: a filter never made
+//   one smaller, and level 7 was no larger than optipng -o2 on any.
+// - A flat one takes the filter that deflates the middle quarter of its rows
+//   smallest at level 7, none unless Sub or Up saves a 32nd of it: Sub for
+//   rings whose indices step from ring to ring (5 % fewer bytes), Up for
+//   bands of shades (a third fewer), none for drawings. So flat that at most
+//   a 64th of its bytes differ, it is deflated at level 9, which costs a
+//   millisecond there; otherwise at level 7.
+// - An RGB picture is tried without filter (a 4:3 view, whose rows blend
 //   whole rows of few colours) and with Paeth (a thumbnail of a photograph)
 //   at level 6: higher levels took a third more time for 0.3 % fewer bytes.
 struct PngSettings {
