@@ -233,35 +233,87 @@ enum class Pixels { kIndices, kRgb };
 // The automatic choice (png_encoder.h).
 constexpr int kPaletteLevel = 7;
 constexpr int kSmallLevel = 9;
-constexpr int kSampleLevel = 7;
 constexpr int kRgbLevel = 6;
 constexpr int kRgbSmallLevel = 8;
 constexpr size_t kBusyShare = 8;    // changed bytes above raw / 8: a busy picture
-constexpr size_t kFlatShare = 64;   // at most raw / 64: so flat that level 9 is cheap
 constexpr size_t kSmallShare = 32;  // an RGB picture deflated to at most raw / 32
-constexpr size_t kFilterGain = 32;  // a filter must save a 32nd of the sample to be used
+constexpr size_t kFlatShare = 24;   // a palette one sampled to at most raw / 24: level 9
 
-// The filter for a palette picture of flat areas: Sub where its indices
-// step along the rows, Up where they step from row to row (a palette in
-// the order of its shades), none where neither pays, as in most drawings.
-// Chosen by deflating the middle quarter of the rows with each at level 7,
-// which ranks them as level 9 does on the whole picture where level 6 did
-// not always. The quarter is filtered as a picture of its own: its first
-// row then costs each filter the same, where a row above would favour Up.
-RowFilter SampledFilter(const PackedRows& rows) {
-  const int sample_rows = std::max(1, rows.height / 4);
-  const int first_row = (rows.height - sample_rows) / 2;
-  const auto size_with = [&](RowFilter filter) {
-    return DeflateRows(rows, filter, kSampleLevel, first_row, first_row + sample_rows).size();
-  };
-  const size_t none = size_with(RowFilter::kNone);
-  RowFilter best = RowFilter::kNone;
-  size_t best_size = none - none / kFilterGain;
-  for (const RowFilter filter : {RowFilter::kSub, RowFilter::kUp}) {
-    const size_t size = size_with(filter);
-    if (size < best_size) best = filter, best_size = size;
+// Whether the sample keeps the rows that repeat the row above them.
+enum class Repeats { kKept, kLeftOut };
+
+// Four bands of a flat palette picture, a 16th of its rows each at an
+// eighth, three eighths, five and seven eighths of its height: a sample that
+// deflates as the picture does.
+class Sample {
+ public:
+  explicit Sample(const PackedRows& rows) : rows_(rows) {
+    band_rows_ = std::max(1, rows.height / 16);
+    for (int k = 0; k < 4; ++k) {
+      first_rows_[k] =
+          std::clamp((2 * k + 1) * rows.height / 8 - band_rows_ / 2, 0, rows.height - band_rows_);
+    }
   }
-  return best;
+
+  // The bands filtered with `filter` and deflated at `level`, each band as
+  // a picture of its own: its first row then costs each filter the same,
+  // where a row above would favour Up. Rows left out are those equal to the
+  // row above them in the band.
+  size_t Size(RowFilter filter, int level, Repeats repeats = Repeats::kKept) const {
+    std::string bands;
+    std::array<std::string, 5> scratch;
+    for (const int first_row : first_rows_) {
+      for (int y = first_row; y < first_row + band_rows_; ++y) {
+        const uint8_t* row = rows_.Row(y);
+        const uint8_t* above = y > first_row ? rows_.Row(y - 1) : nullptr;
+        if (repeats == Repeats::kLeftOut && above != nullptr &&
+            std::memcmp(row, above, rows_.row_bytes) == 0) {
+          continue;
+        }
+        AppendFilteredRow(bands, row, above, rows_.row_bytes, rows_.bpp, filter, scratch);
+      }
+    }
+    return DeflateAt(bands, level).size();
+  }
+
+  // The picture's size as the bands' size tells it.
+  size_t Estimate(size_t bands_size) const {
+    return bands_size * static_cast<size_t>(rows_.height) / (4 * static_cast<size_t>(band_rows_));
+  }
+
+ private:
+  const PackedRows& rows_;
+  std::array<int, 4> first_rows_{};
+  int band_rows_ = 1;
+};
+
+// Whether a filter's size is a 32nd smaller than the size without filter.
+bool Smaller(size_t with_filter, size_t without) { return with_filter < without - without / 32; }
+
+// The level and filter for a flat palette picture, from its sample at
+// level 7. Level 9 where the picture would deflate to at most a 24th of its
+// bytes, where it costs about a millisecond (a 24th rather than a 32nd: the
+// estimate is up to a fifth off either way); level 7 otherwise. Sub where the
+// indices step along the rows, Up where they step from row to row (a
+// palette in the order of its shades), where that makes the sample smaller;
+// none otherwise. Rows that repeat the row above, as in a picture scaled up,
+// cost Up less at level 7 but no filter more at level 9: where that is the
+// level, a filter must make the sample smaller without them too.
+std::pair<int, RowFilter> LevelAndFilter(const PackedRows& rows) {
+  const Sample sample(rows);
+  const size_t none = sample.Size(RowFilter::kNone, kPaletteLevel);
+  const size_t sub = sample.Size(RowFilter::kSub, kPaletteLevel);
+  const size_t up = sample.Size(RowFilter::kUp, kPaletteLevel);
+  const size_t pixel_bytes = rows.row_bytes * static_cast<size_t>(rows.height);
+  const int level = sample.Estimate(none) <= pixel_bytes / kFlatShare ? kSmallLevel : kPaletteLevel;
+  const RowFilter filter = up < sub ? RowFilter::kUp : RowFilter::kSub;
+  if (!Smaller(std::min(sub, up), none)) return {level, RowFilter::kNone};
+  if (level == kPaletteLevel) return {level, filter};
+  const size_t unrepeated = sample.Size(RowFilter::kNone, kPaletteLevel, Repeats::kLeftOut);
+  const size_t unrepeated_sub = sample.Size(RowFilter::kSub, kPaletteLevel, Repeats::kLeftOut);
+  const size_t unrepeated_up = sample.Size(RowFilter::kUp, kPaletteLevel, Repeats::kLeftOut);
+  const bool still = Smaller(std::min(unrepeated_sub, unrepeated_up), unrepeated);
+  return {level, still ? filter : RowFilter::kNone};
 }
 
 std::string Compressed(const PackedRows& rows, Pixels pixels, const PngSettings& settings) {
@@ -282,12 +334,11 @@ std::string Compressed(const PackedRows& rows, Pixels pixels, const PngSettings&
     return best;
   }
   const size_t changed = ChangedBytes(rows);
-  const size_t pixel_bytes = rows.row_bytes * static_cast<size_t>(rows.height);
-  if (changed > pixel_bytes / kBusyShare) {
+  if (changed > rows.row_bytes * static_cast<size_t>(rows.height) / kBusyShare) {
     return DeflateRows(rows, RowFilter::kNone, kPaletteLevel);
   }
-  const int level = changed <= pixel_bytes / kFlatShare ? kSmallLevel : kPaletteLevel;
-  return DeflateRows(rows, SampledFilter(rows), level);
+  const auto [level, filter] = LevelAndFilter(rows);
+  return DeflateRows(rows, filter, level);
 }
 
 // Indices of kBits bits, packed into bytes from the high bits; in blocks of

@@ -18,17 +18,20 @@ enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 // palette picture once, with a filter and at a level that a count of its
 // bytes and a sample choose, chosen by measurement (bench/convert_bench.cpp,
 // bench/scr_to_png.sh) over the sample pictures, photographs made into SCR
-// pictures and drawings; the files are those that trying each filter gave.
+// pictures and drawings, also scaled up; on the samples and photographs the
+// files are those that trying each filter and level gave.
 // - The bytes that differ from both their left and upper neighbours tell a
 //   busy picture (dithered: more than an eighth of them) from a flat one.
 //   A busy one is deflated without filter at level 7: a filter never made
 //   one smaller, and level 7 was no larger than optipng -o2 on any.
-// - A flat one takes the filter that deflates the middle quarter of its rows
-//   smallest at level 7, none unless Sub or Up saves a 32nd of it: Sub for
-//   rings whose indices step from ring to ring (5 % fewer bytes), Up for
-//   bands of shades (a third fewer), none for drawings. So flat that at most
-//   a 64th of its bytes differ, it is deflated at level 9, which costs a
-//   millisecond there; otherwise at level 7.
+// - A flat one is sampled: four bands of a 16th of its rows, deflated at
+//   level 7 with each filter. Where the picture would deflate to a 24th of
+//   its bytes, it is deflated at level 9, which costs a millisecond there,
+//   otherwise at level 7; with Sub or Up where that makes the sample a 32nd
+//   smaller (rings whose indices step from ring to ring, bands of shades:
+//   5 % and a third fewer bytes), without filter otherwise, as most
+//   drawings. Rows that repeat the row above cost Up less at level 7 but no
+//   filter more at level 9, so there a filter must win without them too.
 // - An RGB picture is tried without filter (a 4:3 view, whose rows blend
 //   whole rows of few colours) and with Paeth (a thumbnail of a photograph)
 //   at level 6: higher levels took a third more time for 0.3 % fewer bytes.
