@@ -8,8 +8,10 @@
 #   bench/scr_to_png.sh [SCRCONV [BASELINE_SCRCONV]]
 # SCRCONV defaults to build/tools/scrconv/scrconv; a BASELINE_SCRCONV (an
 # earlier build, say) is timed and measured beside it, and so are the
-# others on its PNG files. SCRVIEW_WITH_BENCH=1 scripts/install-deps.sh
-# installs what it uses. RUNS sets hyperfine's runs (default 30).
+# others on its PNG files, and the table gives scrconv's time over the
+# baseline's and its bytes less optipng's. SCRVIEW_WITH_BENCH=1
+# scripts/install-deps.sh installs what it uses. RUNS sets hyperfine's runs
+# (default 30).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 scrconv=$(realpath "${1:-$top/build/tools/scrconv/scrconv}")
@@ -34,14 +36,19 @@ median_ms() {
 
 size() { stat -c %s "$1"; }
 
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+
 row() {  # picture, then scrconv's extra arguments
-  local scr=$1 name=${1%.SCR} line
+  local scr=$1 name=${1%.SCR} line bytes ms base_ms
   shift
   "$scrconv" "$@" "$scr" "$name.png"
-  line="| $name $* | $(size "$name.png") | $(median_ms "$scrconv $* $scr $name.png")"
+  bytes=$(size "$name.png")
+  ms=$(median_ms "$scrconv $* $scr $name.png")
+  line="| $name $* | $bytes | $ms"
   if [ -n "$baseline" ]; then
     "$baseline" "$@" "$scr" "$name.base.png"
-    line+=" | $(size "$name.base.png") | $(median_ms "$baseline $* $scr $name.base.png")"
+    base_ms=$(median_ms "$baseline $* $scr $name.base.png")
+    line+=" | $(size "$name.base.png") | $base_ms"
   fi
   "$magick" "$name.png" bmp3:"$name.bmp"
   "$magick" "$name.bmp" "$name.im.png"
@@ -50,6 +57,8 @@ row() {  # picture, then scrconv's extra arguments
   [ -n "$baseline" ] && optimised=$name.base.png
   optipng -quiet -o2 -force -clobber -out "$name.opt.png" "$optimised"
   line+=" | $(size "$name.opt.png") | $(median_ms "optipng -quiet -o2 -force -clobber -out $name.opt.png $optimised")"
+  [ -n "$baseline" ] && line+=" | $(ratio "$ms" "$base_ms")"
+  line+=" | $((bytes - $(size "$name.opt.png")))"
   echo "$line |"
 }
 
@@ -59,7 +68,13 @@ if [ -n "$baseline" ]; then
   header+=" | baseline bytes | ms"
   rule+="|---:|---:"
 fi
-echo "$header | convert bytes | ms | optipng -o2 bytes | ms |"
-echo "$rule|---:|---:|---:|---:|"
+header+=" | convert bytes | ms | optipng -o2 bytes | ms"
+rule+="|---:|---:|---:|---:"
+if [ -n "$baseline" ]; then
+  header+=" | ms ÷ baseline"
+  rule+="|---:"
+fi
+echo "$header | bytes − optipng |"
+echo "$rule|---:|"
 for scr in *.SCR; do row "$scr"; done
 for scr in *.SCR; do row "$scr" --aspect; done
