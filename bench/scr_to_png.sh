@@ -4,7 +4,8 @@
 # (given scrconv's PNG), for the exact picture and for the 4:3 view
 # (--aspect); over the sample pictures and photographs of Debian's
 # mate-backgrounds made into SCR pictures by scrconv. Times are hyperfine's
-# medians of whole runs.
+# medians of whole runs; scrconv's and the baseline's are taken in rounds
+# that alternate between them.
 #   bench/scr_to_png.sh [SCRCONV [BASELINE_SCRCONV]]
 # SCRCONV defaults to build/tools/scrconv/scrconv; a BASELINE_SCRCONV (an
 # earlier build, say) is timed and measured beside it, and so are the
@@ -34,6 +35,25 @@ median_ms() {
   python3 -c 'import json; print("%.2f" % (json.load(open("time.json"))["results"][0]["median"] * 1e3))'
 }
 
+# The medians of two commands' runs in milliseconds, taken in five rounds
+# that alternate between them: on a shared machine a burst of load then
+# falls on both, not on one.
+medians_ms() {
+  local round rounds=5
+  rm -f times.*.json
+  for round in $(seq $rounds); do
+    hyperfine -N --style none --warmup 1 --runs $(((runs + rounds - 1) / rounds)) \
+      --export-json "times.$round.json" "$1" "$2" >/dev/null 2>&1
+  done
+  python3 -c '
+import glob, json, statistics
+times = [[], []]
+for name in glob.glob("times.*.json"):
+    for i, result in enumerate(json.load(open(name))["results"]):
+        times[i] += result["times"]
+print(" ".join("%.2f" % (statistics.median(t) * 1e3) for t in times))'
+}
+
 size() { stat -c %s "$1"; }
 
 ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
@@ -43,12 +63,13 @@ row() {  # picture, then scrconv's extra arguments
   shift
   "$scrconv" "$@" "$scr" "$name.png"
   bytes=$(size "$name.png")
-  ms=$(median_ms "$scrconv $* $scr $name.png")
-  line="| $name $* | $bytes | $ms"
   if [ -n "$baseline" ]; then
     "$baseline" "$@" "$scr" "$name.base.png"
-    base_ms=$(median_ms "$baseline $* $scr $name.base.png")
-    line+=" | $(size "$name.base.png") | $base_ms"
+    read -r ms base_ms < <(medians_ms "$scrconv $* $scr $name.png" "$baseline $* $scr $name.base.png")
+    line="| $name $* | $bytes | $ms | $(size "$name.base.png") | $base_ms"
+  else
+    ms=$(median_ms "$scrconv $* $scr $name.png")
+    line="| $name $* | $bytes | $ms"
   fi
   "$magick" "$name.png" bmp3:"$name.bmp"
   "$magick" "$name.bmp" "$name.im.png"
