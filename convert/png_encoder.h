@@ -35,6 +35,11 @@ enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 // - An RGB picture is tried without filter (a 4:3 view, whose rows blend
 //   whole rows of few colours) and with Paeth (a thumbnail of a photograph)
 //   at level 6: higher levels took a third more time for 0.3 % fewer bytes.
+//   The 4:3 views of drawings stay up to 7 % above optipng -o2's, whose
+//   zlib level 9 follows hash chains of 4096 places where libdeflate's
+//   level 9 follows 600 (zlib so limited gives what libdeflate gives); no
+//   filter rule closes that, and libdeflate's levels 10-12, which do, take
+//   two to six times a whole run.
 struct PngSettings {
   static constexpr int kAutomatic = 0;
   int level = kAutomatic;               // libdeflate's, 1-12
