@@ -4,12 +4,15 @@
 # (given scrconv's PNG), for the exact picture and for the 4:3 view
 # (--aspect); over the sample pictures and photographs of Debian's
 # mate-backgrounds made into SCR pictures by scrconv. Times are hyperfine's
-# medians of whole runs.
+# medians of whole runs; scrconv's and the baseline's are taken in rounds
+# that alternate between them.
 #   bench/scr_to_png.sh [SCRCONV [BASELINE_SCRCONV]]
 # SCRCONV defaults to build/tools/scrconv/scrconv; a BASELINE_SCRCONV (an
 # earlier build, say) is timed and measured beside it, and so are the
-# others on its PNG files. SCRVIEW_WITH_BENCH=1 scripts/install-deps.sh
-# installs what it uses. RUNS sets hyperfine's runs (default 30).
+# others on its PNG files, and the table gives scrconv's time over the
+# baseline's and its bytes less optipng's. SCRVIEW_WITH_BENCH=1
+# scripts/install-deps.sh installs what it uses. RUNS sets hyperfine's runs
+# (default 30).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 scrconv=$(realpath "${1:-$top/build/tools/scrconv/scrconv}")
@@ -32,16 +35,41 @@ median_ms() {
   python3 -c 'import json; print("%.2f" % (json.load(open("time.json"))["results"][0]["median"] * 1e3))'
 }
 
+# The medians of two commands' runs in milliseconds, taken in five rounds
+# that alternate between them: on a shared machine a burst of load then
+# falls on both, not on one.
+medians_ms() {
+  local round rounds=5
+  rm -f times.*.json
+  for round in $(seq $rounds); do
+    hyperfine -N --style none --warmup 1 --runs $(((runs + rounds - 1) / rounds)) \
+      --export-json "times.$round.json" "$1" "$2" >/dev/null 2>&1
+  done
+  python3 -c '
+import glob, json, statistics
+times = [[], []]
+for name in glob.glob("times.*.json"):
+    for i, result in enumerate(json.load(open(name))["results"]):
+        times[i] += result["times"]
+print(" ".join("%.2f" % (statistics.median(t) * 1e3) for t in times))'
+}
+
 size() { stat -c %s "$1"; }
 
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+
 row() {  # picture, then scrconv's extra arguments
-  local scr=$1 name=${1%.SCR} line
+  local scr=$1 name=${1%.SCR} line bytes ms base_ms
   shift
   "$scrconv" "$@" "$scr" "$name.png"
-  line="| $name $* | $(size "$name.png") | $(median_ms "$scrconv $* $scr $name.png")"
+  bytes=$(size "$name.png")
   if [ -n "$baseline" ]; then
     "$baseline" "$@" "$scr" "$name.base.png"
-    line+=" | $(size "$name.base.png") | $(median_ms "$baseline $* $scr $name.base.png")"
+    read -r ms base_ms < <(medians_ms "$scrconv $* $scr $name.png" "$baseline $* $scr $name.base.png")
+    line="| $name $* | $bytes | $ms | $(size "$name.base.png") | $base_ms"
+  else
+    ms=$(median_ms "$scrconv $* $scr $name.png")
+    line="| $name $* | $bytes | $ms"
   fi
   "$magick" "$name.png" bmp3:"$name.bmp"
   "$magick" "$name.bmp" "$name.im.png"
@@ -50,6 +78,8 @@ row() {  # picture, then scrconv's extra arguments
   [ -n "$baseline" ] && optimised=$name.base.png
   optipng -quiet -o2 -force -clobber -out "$name.opt.png" "$optimised"
   line+=" | $(size "$name.opt.png") | $(median_ms "optipng -quiet -o2 -force -clobber -out $name.opt.png $optimised")"
+  [ -n "$baseline" ] && line+=" | $(ratio "$ms" "$base_ms")"
+  line+=" | $((bytes - $(size "$name.opt.png")))"
   echo "$line |"
 }
 
@@ -59,7 +89,13 @@ if [ -n "$baseline" ]; then
   header+=" | baseline bytes | ms"
   rule+="|---:|---:"
 fi
-echo "$header | convert bytes | ms | optipng -o2 bytes | ms |"
-echo "$rule|---:|---:|---:|---:|"
+header+=" | convert bytes | ms | optipng -o2 bytes | ms"
+rule+="|---:|---:|---:|---:"
+if [ -n "$baseline" ]; then
+  header+=" | ms ÷ baseline"
+  rule+="|---:"
+fi
+echo "$header | bytes − optipng |"
+echo "$rule|---:|"
 for scr in *.SCR; do row "$scr"; done
 for scr in *.SCR; do row "$scr" --aspect; done

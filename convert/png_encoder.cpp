@@ -2,8 +2,10 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -38,28 +40,36 @@ std::string Header(int width, int height, int bit_depth, int colour_type) {
   return out;
 }
 
-// The thread's compressor of each level, kept: one of the higher levels
-// holds half a megabyte of tables, whose pages a fresh one faults in again.
+// The thread's compressor, kept for the next picture: levels 2-9 use tables
+// of one size, so a compressor of another level takes over the memory of
+// the one freed before it, whose pages are already mapped, where one of
+// each level kept would fault in a fresh half megabyte.
 libdeflate_compressor& Compressor(int level) {
   struct Free {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
   };
-  thread_local std::array<std::unique_ptr<libdeflate_compressor, Free>, 13> compressors;
+  thread_local std::unique_ptr<libdeflate_compressor, Free> compressor;
+  thread_local int compressor_level = 0;
   if (level < 1 || level > 12) throw std::invalid_argument("no such compression level");
-  auto& compressor = compressors[static_cast<size_t>(level)];
-  if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
-  if (!compressor) throw std::bad_alloc();
+  if (!compressor || compressor_level != level) {
+    compressor.reset();
+    compressor.reset(libdeflate_alloc_compressor(level));
+    if (!compressor) throw std::bad_alloc();
+    compressor_level = level;
+  }
   return *compressor;
 }
 
-std::string DeflateAt(const std::string& raw, int level) {
+std::string DeflateAt(std::string_view raw, int level) {
   libdeflate_compressor& compressor = Compressor(level);
-  std::string out(libdeflate_zlib_compress_bound(&compressor, raw.size()), '\0');
+  // Left unfilled: of a bound as large as the picture, the output touches a
+  // few pages.
+  const size_t bound = libdeflate_zlib_compress_bound(&compressor, raw.size());
+  const std::unique_ptr<char[]> out(new char[bound]);
   const size_t size =
-      libdeflate_zlib_compress(&compressor, raw.data(), raw.size(), out.data(), out.size());
+      libdeflate_zlib_compress(&compressor, raw.data(), raw.size(), out.get(), bound);
   if (size == 0) throw std::runtime_error("the picture could not be compressed");
-  out.resize(size);
-  return out;
+  return std::string(out.get(), size);
 }
 
 inline int Paeth(int a, int b, int c) {
@@ -146,86 +156,212 @@ void CheckSize(int width, int height, size_t bytes, size_t bytes_per_pixel) {
   }
 }
 
-// A picture's rows as the PNG stores them before filtering: `row_bytes`
-// bytes each, pixels of `bpp` bytes as the filters see them (1 for packed
-// indices).
+// A picture's rows as the PNG stores them with filter none: each row a type
+// byte 0 and `row_bytes` bytes, pixels of `bpp` bytes as the filters see
+// them (1 for packed indices).
 struct PackedRows {
   std::string bytes;
   size_t row_bytes = 0;
   size_t bpp = 1;
   int height = 0;
+
+  size_t Stride() const { return row_bytes + 1; }
+  const uint8_t* Row(int y) const {
+    return reinterpret_cast<const uint8_t*>(bytes.data()) + static_cast<size_t>(y) * Stride() + 1;
+  }
+  // Rows [first_row, end_row) with filter none, ready to deflate.
+  std::string_view Unfiltered(int first_row, int end_row) const {
+    return std::string_view(bytes).substr(static_cast<size_t>(first_row) * Stride(),
+                                          static_cast<size_t>(end_row - first_row) * Stride());
+  }
 };
 
-std::string Filtered(const PackedRows& rows, RowFilter filter) {
+// Rows [first_row, end_row) filtered with `filter`, each after its type
+// byte, as a picture of their own: the first is predicted from no row above.
+std::string Filtered(const PackedRows& rows, RowFilter filter, int first_row, int end_row) {
   std::string raw;
-  raw.reserve((rows.row_bytes + 1) * static_cast<size_t>(rows.height));
-  if (filter == RowFilter::kNone) {
-    for (int y = 0; y < rows.height; ++y) {
-      raw += '\0';
-      raw.append(rows.bytes, static_cast<size_t>(y) * rows.row_bytes, rows.row_bytes);
-    }
-    return raw;
-  }
+  raw.reserve(rows.Stride() * static_cast<size_t>(end_row - first_row));
   std::array<std::string, 5> scratch;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(rows.bytes.data());
-  for (int y = 0; y < rows.height; ++y) {
-    const uint8_t* row = bytes + static_cast<size_t>(y) * rows.row_bytes;
-    AppendFilteredRow(raw, row, y > 0 ? row - rows.row_bytes : nullptr, rows.row_bytes, rows.bpp,
-                      filter, scratch);
+  for (int y = first_row; y < end_row; ++y) {
+    AppendFilteredRow(raw, rows.Row(y), y > first_row ? rows.Row(y - 1) : nullptr, rows.row_bytes,
+                      rows.bpp, filter, scratch);
   }
   return raw;
 }
 
+// Rows [first_row, end_row), by default all, filtered with `filter` and
+// deflated at `level`.
+std::string DeflateRows(const PackedRows& rows, RowFilter filter, int level, int first_row = 0,
+                        int end_row = -1) {
+  if (end_row < 0) end_row = rows.height;
+  if (filter == RowFilter::kNone) return DeflateAt(rows.Unfiltered(first_row, end_row), level);
+  return DeflateAt(Filtered(rows, filter, first_row, end_row), level);
+}
+
+// The bytes that differ both from the byte before them in their row and
+// from the one above: a few in a hundred in a drawing of flat areas, most of
+// them in a dithered photograph. Counted in blocks of a known length, which
+// the compiler vectorises: a pass that costs a hundredth of a deflate.
+size_t ChangedBytes(const PackedRows& rows) {
+  constexpr size_t kBlock = 32;
+  const size_t width = rows.row_bytes;
+  const uint8_t* first = rows.Row(0);
+  size_t changed = 0;
+  for (size_t i = 1; i < width; ++i) changed += first[i] != first[i - 1];
+  for (int y = 1; y < rows.height; ++y) {
+    const uint8_t* row = rows.Row(y);
+    const uint8_t* above = rows.Row(y - 1);
+    const auto differs = [&](size_t i) {
+      return static_cast<uint8_t>((row[i] != row[i - 1]) & (row[i] != above[i]));
+    };
+    size_t in_row = row[0] != above[0];
+    size_t i = 1;
+    for (; i + kBlock <= width; i += kBlock) {
+      uint8_t in_block = 0;  // at most kBlock
+      for (size_t k = 0; k < kBlock; ++k)
+        in_block = static_cast<uint8_t>(in_block + differs(i + k));
+      in_row += in_block;
+    }
+    for (; i < width; ++i) in_row += differs(i);
+    changed += in_row;
+  }
+  return changed;
+}
+
 enum class Pixels { kIndices, kRgb };
 
-// The smallest of the automatic choice's tries (png_encoder.h).
+// The automatic choice (png_encoder.h).
 constexpr int kPaletteLevel = 7;
 constexpr int kSmallLevel = 9;
 constexpr int kRgbLevel = 6;
 constexpr int kRgbSmallLevel = 8;
-constexpr size_t kBusyShare = 8;    // deflated above raw / 8: a busy picture
-constexpr size_t kSmallShare = 32;  // at most raw / 32: a small one, cheap to try again
+constexpr size_t kBusyShare = 8;    // changed bytes above raw / 8: a busy picture
+constexpr size_t kSmallShare = 32;  // an RGB picture deflated to at most raw / 32
+constexpr size_t kFlatShare = 24;   // a palette one sampled to at most raw / 24: level 9
+
+// Whether the sample keeps the rows that repeat the row above them.
+enum class Repeats { kKept, kLeftOut };
+
+// Four bands of a flat palette picture, a 16th of its rows each at an
+// eighth, three eighths, five and seven eighths of its height: a sample that
+// deflates as the picture does.
+class Sample {
+ public:
+  explicit Sample(const PackedRows& rows) : rows_(rows) {
+    band_rows_ = std::max(1, rows.height / 16);
+    for (int k = 0; k < 4; ++k) {
+      first_rows_[k] =
+          std::clamp((2 * k + 1) * rows.height / 8 - band_rows_ / 2, 0, rows.height - band_rows_);
+    }
+  }
+
+  // The bands filtered with `filter` and deflated at `level`, each band as
+  // a picture of its own: its first row then costs each filter the same,
+  // where a row above would favour Up. Rows left out are those equal to the
+  // row above them in the band.
+  size_t Size(RowFilter filter, int level, Repeats repeats = Repeats::kKept) const {
+    std::string bands;
+    std::array<std::string, 5> scratch;
+    for (const int first_row : first_rows_) {
+      for (int y = first_row; y < first_row + band_rows_; ++y) {
+        const uint8_t* row = rows_.Row(y);
+        const uint8_t* above = y > first_row ? rows_.Row(y - 1) : nullptr;
+        if (repeats == Repeats::kLeftOut && above != nullptr &&
+            std::memcmp(row, above, rows_.row_bytes) == 0) {
+          continue;
+        }
+        AppendFilteredRow(bands, row, above, rows_.row_bytes, rows_.bpp, filter, scratch);
+      }
+    }
+    return DeflateAt(bands, level).size();
+  }
+
+  // The picture's size as the bands' size tells it.
+  size_t Estimate(size_t bands_size) const {
+    return bands_size * static_cast<size_t>(rows_.height) / (4 * static_cast<size_t>(band_rows_));
+  }
+
+ private:
+  const PackedRows& rows_;
+  std::array<int, 4> first_rows_{};
+  int band_rows_ = 1;
+};
+
+// Whether a filter's size is a 32nd smaller than the size without filter.
+bool Smaller(size_t with_filter, size_t without) { return with_filter < without - without / 32; }
+
+// The level and filter for a flat palette picture, from its sample at
+// level 7. Level 9 where the picture would deflate to at most a 24th of its
+// bytes, where it costs about a millisecond (a 24th rather than a 32nd: the
+// estimate is up to a fifth off either way); level 7 otherwise. Sub where the
+// indices step along the rows, Up where they step from row to row (a
+// palette in the order of its shades), where that makes the sample smaller;
+// none otherwise. Rows that repeat the row above, as in a picture scaled up,
+// cost Up less at level 7 but no filter more at level 9: where that is the
+// level, a filter must make the sample smaller without them too.
+std::pair<int, RowFilter> LevelAndFilter(const PackedRows& rows) {
+  const Sample sample(rows);
+  const size_t none = sample.Size(RowFilter::kNone, kPaletteLevel);
+  const size_t sub = sample.Size(RowFilter::kSub, kPaletteLevel);
+  const size_t up = sample.Size(RowFilter::kUp, kPaletteLevel);
+  const size_t pixel_bytes = rows.row_bytes * static_cast<size_t>(rows.height);
+  const int level = sample.Estimate(none) <= pixel_bytes / kFlatShare ? kSmallLevel : kPaletteLevel;
+  const RowFilter filter = up < sub ? RowFilter::kUp : RowFilter::kSub;
+  if (!Smaller(std::min(sub, up), none)) return {level, RowFilter::kNone};
+  if (level == kPaletteLevel) return {level, filter};
+  const size_t unrepeated = sample.Size(RowFilter::kNone, kPaletteLevel, Repeats::kLeftOut);
+  const size_t unrepeated_sub = sample.Size(RowFilter::kSub, kPaletteLevel, Repeats::kLeftOut);
+  const size_t unrepeated_up = sample.Size(RowFilter::kUp, kPaletteLevel, Repeats::kLeftOut);
+  const bool still = Smaller(std::min(unrepeated_sub, unrepeated_up), unrepeated);
+  return {level, still ? filter : RowFilter::kNone};
+}
 
 std::string Compressed(const PackedRows& rows, Pixels pixels, const PngSettings& settings) {
   if (settings.level != PngSettings::kAutomatic) {
-    return DeflateAt(Filtered(rows, settings.filter), settings.level);
+    return DeflateRows(rows, settings.filter, settings.level);
   }
-  const size_t raw_bytes = (rows.row_bytes + 1) * static_cast<size_t>(rows.height);
-  std::string best;
-  const auto keep = [&best](std::string tried) {
-    if (best.empty() || tried.size() < best.size()) best = std::move(tried);
-  };
   if (pixels == Pixels::kRgb) {
-    keep(DeflateAt(Filtered(rows, RowFilter::kNone), kRgbLevel));
-    keep(DeflateAt(Filtered(rows, RowFilter::kPaeth), kRgbLevel));
+    const size_t raw_bytes = rows.bytes.size();
+    std::string best;
+    const auto keep = [&best](std::string tried) {
+      if (best.empty() || tried.size() < best.size()) best = std::move(tried);
+    };
+    keep(DeflateRows(rows, RowFilter::kNone, kRgbLevel));
+    keep(DeflateRows(rows, RowFilter::kPaeth, kRgbLevel));
     if (best.size() <= raw_bytes / kSmallShare) {
-      keep(DeflateAt(Filtered(rows, RowFilter::kUp), kRgbSmallLevel));
+      keep(DeflateRows(rows, RowFilter::kUp, kRgbSmallLevel));
     }
     return best;
   }
-  const std::string plain = Filtered(rows, RowFilter::kNone);
-  keep(DeflateAt(plain, kPaletteLevel));
-  if (best.size() > raw_bytes / kBusyShare) return best;
-  if (best.size() > raw_bytes / kSmallShare) {
-    keep(DeflateAt(Filtered(rows, RowFilter::kSub), kPaletteLevel));
-    return best;
+  const size_t changed = ChangedBytes(rows);
+  if (changed > rows.row_bytes * static_cast<size_t>(rows.height) / kBusyShare) {
+    return DeflateRows(rows, RowFilter::kNone, kPaletteLevel);
   }
-  keep(DeflateAt(plain, kSmallLevel));
-  keep(DeflateAt(Filtered(rows, RowFilter::kUp), kSmallLevel));
-  return best;
+  const auto [level, filter] = LevelAndFilter(rows);
+  return DeflateRows(rows, filter, level);
 }
 
-// Indices of kBits bits, packed into bytes from the high bits.
+// Indices of kBits bits, packed into bytes from the high bits; in blocks of
+// a known length, through a block of its own, which the compiler
+// vectorises.
 template <int kBits>
 void PackRow(const uint8_t* in, size_t width, size_t row_bytes, char* to) {
   constexpr size_t kPerByte = 8 / kBits;
   constexpr unsigned kMask = (1u << kBits) - 1;
-  const size_t whole = width / kPerByte;
-  for (size_t i = 0; i < whole; ++i) {
+  constexpr size_t kBlock = 16;
+  const auto pack = [](const uint8_t* from) {
     unsigned byte = 0;
-    for (size_t k = 0; k < kPerByte; ++k) byte = byte << kBits | (in[i * kPerByte + k] & kMask);
-    to[i] = static_cast<char>(byte);
+    for (size_t k = 0; k < kPerByte; ++k) byte = byte << kBits | (from[k] & kMask);
+    return static_cast<char>(byte);
+  };
+  const size_t whole = width / kPerByte;
+  size_t i = 0;
+  for (; i + kBlock <= whole; i += kBlock) {
+    std::array<char, kBlock> block;
+    for (size_t j = 0; j < kBlock; ++j) block[j] = pack(in + (i + j) * kPerByte);
+    std::memcpy(to + i, block.data(), kBlock);
   }
+  for (; i < whole; ++i) to[i] = pack(in + i * kPerByte);
   if (whole < row_bytes) {  // the last pixels, padded with zero bits
     unsigned byte = 0;
     for (size_t k = 0; k < kPerByte; ++k) {
@@ -242,10 +378,10 @@ PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits) 
   PackedRows rows;
   rows.row_bytes = (static_cast<size_t>(width) + per_byte - 1) / per_byte;
   rows.height = height;
-  rows.bytes.resize(rows.row_bytes * static_cast<size_t>(height));
+  rows.bytes.resize(rows.Stride() * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     const uint8_t* in = indices + static_cast<size_t>(y) * width;
-    char* to = rows.bytes.data() + static_cast<size_t>(y) * rows.row_bytes;
+    char* to = rows.bytes.data() + static_cast<size_t>(y) * rows.Stride() + 1;
     const auto w = static_cast<size_t>(width);
     switch (bits) {
       case 1:
@@ -332,8 +468,13 @@ std::string EncodePng(const RgbImage& image, const PngSettings& settings) {
     const int bits = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     return PalettePng(image.width, image.height, colours.data(), n, indices.data(), bits, settings);
   }
-  PackedRows rows{std::string(image.rgb.begin(), image.rgb.end()),
-                  static_cast<size_t>(image.width) * 3, 3, image.height};
+  PackedRows rows{{}, static_cast<size_t>(image.width) * 3, 3, image.height};
+  rows.bytes.reserve(rows.Stride() * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const auto* row = reinterpret_cast<const char*>(image.rgb.data()) + y * rows.row_bytes;
+    rows.bytes += '\0';
+    rows.bytes.append(row, rows.row_bytes);
+  }
   std::string out = Header(image.width, image.height, 8, 2);
   PutChunk(out, "IDAT", Compressed(rows, Pixels::kRgb, settings));
   PutChunk(out, "IEND", "");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "convert/file_error.h"
@@ -53,6 +55,71 @@ TEST_F(PngEncoderTest, PalettePngKeepsEveryIndexAndThePaletteOrder) {
     EXPECT_EQ(read->height, c.height);
     EXPECT_EQ(read->palette, std::vector<uint32_t>(image.palette.begin(), image.palette.end()));
     EXPECT_EQ(read->pixels, image.pixels);
+  }
+}
+
+// Pictures of the kinds that the automatic choice tells apart, each index
+// computed from its position.
+IndexedImage Drawn(int width, int height, int (*index)(int x, int y)) {
+  IndexedImage image{width, height, {}, {}};
+  for (int i = 0; i < 16; ++i) image.palette[i] = 0x111111u * static_cast<uint32_t>(i);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.pixels.push_back(static_cast<uint8_t>(index(x, y) & 15));
+  }
+  return image;
+}
+
+// Pictures of the kinds that the automatic choice tells apart, each with the
+// filter that suits it: rings of equal width whose indices step by one from
+// ring to ring (Sub), bands of shades in order behind bars (Up), diagonal
+// bands, each row the one above a pixel further on (none), and a dithered
+// ramp over the palette in no order (a busy picture: none). The automatic
+// PNG is smaller than any other filter makes it even at level 9; at every
+// size, down to a single row or column, it reads back exactly.
+TEST_F(PngEncoderTest, AutomaticChoiceFindsTheFilterThatSuitsThePicture) {
+  struct Case {
+    const char* name;
+    int (*index)(int x, int y);
+    RowFilter suits;
+  };
+  const Case kinds[] = {
+      {"rings",
+       [](int x, int y) {
+         return static_cast<int>(std::sqrt((x - 320) * (x - 320) + 3 * (y - 175) * (y - 175))) / 12;
+       },
+       RowFilter::kSub},
+      {"bands behind bars", [](int x, int y) { return x % 80 < 20 ? x / 80 + 8 : y / 22; },
+       RowFilter::kUp},
+      {"diagonal bands", [](int x, int y) { return (x + y) / 24; }, RowFilter::kNone},
+      {"dithered ramp",
+       [](int x, int y) {
+         static constexpr int kScrambled[16] = {5,  12, 0, 9, 3,  14, 7,  1,
+                                                10, 15, 2, 8, 13, 4,  11, 6};
+         uint32_t noise =
+             static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+         noise = (noise ^ noise >> 13) * 0x5BD1E995u >> 24;
+         return kScrambled[std::clamp((x + y) * 15 / 990 + static_cast<int>(noise % 3) - 1, 0, 15)];
+       },
+       RowFilter::kNone},
+  };
+  for (const Case& kind : kinds) {
+    for (const auto& [width, height] : {std::pair{640, 350}, {640, 3}, {1, 350}, {5, 1}}) {
+      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(width) + "x" +
+                   std::to_string(height));
+      const IndexedImage image = Drawn(width, height, kind.index);
+      const std::string png = EncodePng(image);
+      const fs::path file = dir_ / "auto.png";
+      scrview_test::WriteFileBytes(file, png);
+      const auto read = scrview_test::ReadPalettePng(file);
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(read->pixels, image.pixels);
+      if (width != 640 || height != 350) continue;
+      for (const RowFilter other : {RowFilter::kNone, RowFilter::kSub, RowFilter::kUp}) {
+        if (other == kind.suits) continue;
+        EXPECT_LT(png.size(), EncodePng(image, {9, other}).size())
+            << "filter " << static_cast<int>(other);
+      }
+    }
   }
 }
 

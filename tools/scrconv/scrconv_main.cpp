@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -156,8 +155,11 @@ CommandLine Parse(const std::vector<std::string>& args) {
 }
 
 // One line a message, whatever the file's name or a library's reason holds.
+// Messages go through stdio: the standard streams' static initialiser and
+// the locale that it builds would cost every run a tenth of its start-up.
 void Report(const std::string& file, const std::string& message) {
-  std::cerr << "scrconv: " << convert::OneLine(file) << ": " << convert::OneLine(message) << '\n';
+  std::fprintf(stderr, "scrconv: %s: %s\n", convert::OneLine(file).c_str(),
+               convert::OneLine(message).c_str());
 }
 
 // The processors that this process may run on, as taskset or a container
@@ -223,11 +225,11 @@ bool ConvertAll(const CommandLine& line) {
 int Run(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help") {
-      std::cout << kUsage;
+      std::fputs(kUsage, stdout);
       return 0;
     }
     if (arg == "--version") {
-      std::cout << "scrconv " SCRVIEW_VERSION "\n";
+      std::fputs("scrconv " SCRVIEW_VERSION "\n", stdout);
       return 0;
     }
   }
@@ -235,7 +237,8 @@ int Run(const std::vector<std::string>& args) {
   try {
     line = Parse(args);
   } catch (const UsageError& error) {
-    std::cerr << "scrconv: " << convert::OneLine(error.what()) << "\n(scrconv --help tells more)\n";
+    std::fprintf(stderr, "scrconv: %s\n(scrconv --help tells more)\n",
+                 convert::OneLine(error.what()).c_str());
     return kStatusUsage;
   }
   convert::Outcome outcome;
@@ -249,7 +252,10 @@ int Run(const std::vector<std::string>& args) {
     case CommandLine::Mode::kInfo: {
       bool all = true;
       for (const std::string& file : line.files) {
-        const convert::Outcome one = convert::DescribeFile(file, std::cout);
+        std::ostringstream text;
+        const convert::Outcome one = convert::DescribeFile(file, text);
+        const std::string described = text.str();
+        std::fwrite(described.data(), 1, described.size(), stdout);
         for (const auto& [f, message] : one.messages) Report(f, message);
         all &= one.ok;
       }

@@ -14,19 +14,32 @@ namespace convert {
 // whose bytes sum smallest as signed values.
 enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 
-// How the rows are filtered and deflated. The automatic choice tries a few
-// filters and libdeflate levels and keeps the smallest, as optipng does,
-// chosen by measurement (bench/convert_bench.cpp, bench/scr_to_png.sh) over
-// the sample pictures and photographs made into SCR pictures:
-// - a palette picture is deflated without filter at level 7. A busy one
-//   (dithered: more than an eighth of its raw size) is done: a filter never
-//   made one smaller, and level 7 was no larger than optipng -o2 on any.
-//   A plain one is tried with Sub too (concentric rings, 5 % fewer bytes),
-//   a small one (at most a 32nd) at level 9 without filter and with Up
-//   (bars of one colour top to bottom: a third fewer), which are cheap there;
-// - an RGB picture is tried without filter (a 4:3 view, whose rows blend
+// How the rows are filtered and deflated. The automatic choice deflates a
+// palette picture once, with a filter and at a level that a count of its
+// bytes and a sample choose, chosen by measurement (bench/convert_bench.cpp,
+// bench/scr_to_png.sh) over the sample pictures, photographs made into SCR
+// pictures and drawings, also scaled up; on the samples and photographs the
+// files are those that trying each filter and level gave.
+// - The bytes that differ from both their left and upper neighbours tell a
+//   busy picture (dithered: more than an eighth of them) from a flat one.
+//   A busy one is deflated without filter at level 7: a filter never made
+//   one smaller, and level 7 was no larger than optipng -o2 on any.
+// - A flat one is sampled: four bands of a 16th of its rows, deflated at
+//   level 7 with each filter. Where the picture would deflate to a 24th of
+//   its bytes, it is deflated at level 9, which costs a millisecond there,
+//   otherwise at level 7; with Sub or Up where that makes the sample a 32nd
+//   smaller (rings whose indices step from ring to ring, bands of shades:
+//   5 % and a third fewer bytes), without filter otherwise, as most
+//   drawings. Rows that repeat the row above cost Up less at level 7 but no
+//   filter more at level 9, so there a filter must win without them too.
+// - An RGB picture is tried without filter (a 4:3 view, whose rows blend
 //   whole rows of few colours) and with Paeth (a thumbnail of a photograph)
 //   at level 6: higher levels took a third more time for 0.3 % fewer bytes.
+//   The 4:3 views of drawings stay up to 7 % above optipng -o2's, whose
+//   zlib level 9 follows hash chains of 4096 places where libdeflate's
+//   level 9 follows 600 (zlib so limited gives what libdeflate gives); no
+//   filter rule closes that, and libdeflate's levels 10-12, which do, take
+//   two to six times a whole run.
 struct PngSettings {
   static constexpr int kAutomatic = 0;
   int level = kAutomatic;               // libdeflate's, 1-12
