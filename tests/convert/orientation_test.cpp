@@ -121,18 +121,15 @@ TEST_F(OrientationTest, InfoTellsTheOrientationAndTheSizeAsSeen) {
     std::string bytes;
     std::string text;
   };
+  // clang-format off
   const Case cases[] = {
-      {"o6.jpg", JpegFile(StoredPicture(kStored[5]), 6),
-       "o6.jpg: 0 bytes, JPEG image, 120 \u00d7 160 pixels\n"
-       "orientation: 6 (turned 90\u00b0 clockwise), shown 160 \u00d7 120\n"},
-      {"o1.png", PngFile(StoredPicture(kStored[0])),
-       "o1.png: 0 bytes, PNG image, 160 \u00d7 120 pixels\norientation: 1 (as stored)\n"},
-      {"o8.png", WithExifChunk(PngFile(StoredPicture(kStored[7])), 8),
-       "orientation: 8 (turned 90\u00b0 anticlockwise), shown 160 \u00d7 120\n"},
-      {"plain.tga", TgaFile(StoredPicture(kStored[0]), 0x20),
-       "plain.tga: 0 bytes, TGA image, 160 \u00d7 120 pixels\n"},
+      {"o6.jpg", JpegFile(StoredPicture(kStored[5]), 6), "o6.jpg: 0 bytes, JPEG image, 120 \u00d7 160 pixels\norientation: 6 (turned 90\u00b0 clockwise), shown 160 \u00d7 120\n"},
+      {"o1.png", PngFile(StoredPicture(kStored[0])), "o1.png: 0 bytes, PNG image, 160 \u00d7 120 pixels\norientation: 1 (as stored)\n"},
+      {"o8.png", WithExifChunk(PngFile(StoredPicture(kStored[7])), 8), "orientation: 8 (turned 90\u00b0 anticlockwise), shown 160 \u00d7 120\n"},
+      {"plain.tga", TgaFile(StoredPicture(kStored[0]), 0x20), "plain.tga: 0 bytes, TGA image, 160 \u00d7 120 pixels\n"},
       {"o3.tif", TiffFile(StoredPicture(kStored[2]), 3), "orientation: 3 (turned 180\u00b0)\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFileBytes(dir_ / c.name, c.bytes);

@@ -102,31 +102,26 @@ TEST(ScrSniffTest, WithoutItsNameAPictureIsOneScreenWithASoundPalette) {
     std::string ruling;
   };
   const std::string neither = "neither: ";
+  // clang-format off
   const Row rows[] = {
       {"a picture", card, "", "SCR"},
       {"a picture named .bin", card, "bin", "SCR"},
       {"a picture named .tga", card, "tga", "TGA"},
-      {"a byte more", card + "x", "",
-       neither + "it has 112017 bytes, not the 112016 of a picture, "
-                 "and its name does not end in .scr"},
+      {"a byte more", card + "x", "", neither + "it has 112017 bytes, not the 112016 of a picture, and its name does not end in .scr"},
       {"a byte more, named .scr", card + "x", "scr", "SCR"},
-      {"a palette alone", card.substr(0, 16), "",
-       neither + "it has 16 bytes, not the 112016 of a "
-                 "picture, and its name does not end in .scr"},
+      {"a palette alone", card.substr(0, 16), "", neither + "it has 16 bytes, not the 112016 of a picture, and its name does not end in .scr"},
       {"a palette alone, named .scr", card.substr(0, 16), "scr", "SCR"},
       {"nothing, named .scr", "", "scr", "SCR"},
-      {"a black palette", std::string(16, '\0') + planes, "",
-       neither + "every colour of its palette is black"},
+      {"a black palette", std::string(16, '\0') + planes, "", neither + "every colour of its palette is black"},
       {"a black palette, named .scr", std::string(16, '\0') + planes, "scr", "SCR"},
-      {"no dark colour", std::string(16, '\x08') + planes, "",
-       neither + "no colour of its palette is dark"},
+      {"no dark colour", std::string(16, '\x08') + planes, "", neither + "no colour of its palette is dark"},
       {"numbers as text", text, "", neither + "no colour of its palette is dark"},
-      {"a byte of 64", std::string(15, '\x01') + '\x40' + planes, "",
-       neither + "palette byte 15 is 64 (at most 63)"},
+      {"a byte of 64", std::string(15, '\x01') + '\x40' + planes, "", neither + "palette byte 15 is 64 (at most 63)"},
       {"a TGA's header that its length does not bear out", tga_shaped, "", "SCR"},
       {"a PNG's signature, named .scr", std::string("\x89PNG\r\n\x1a\n", 8) + planes, "scr", "PNG"},
       {"an executable named .scr", "MZ" + planes, "scr", "SCR"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     EXPECT_EQ(Ruling(Whole(row.bytes, row.kind)), row.ruling) << row.what;
   }
@@ -141,22 +136,23 @@ TEST(ScrSniffTest, ATgaHeaderClaimsAFileOnlyWhenItsLengthFits) {
     std::optional<uint64_t> length;
     bool tga;
   };
+  // clang-format off
   const Row rows[] = {
-      {"plain", tga, tga.size(), true},
-      {"plain, a byte short", tga.substr(0, tga.size() - 1), tga.size() - 1, false},
-      {"plain, a byte more", tga + "x", tga.size() + 1, false},
-      {"with its footer", WithTgaFooter(tga), tga.size() + 26, true},
-      {"runs", rle, rle.size(), true},
-      {"runs, a byte short", rle.substr(0, rle.size() - 1), rle.size() - 1, false},
-      {"runs, a byte more", rle + "x", rle.size() + 1, false},
-      {"the start of a longer file", tga.substr(0, 30), 4096, true},
-      {"a stream", tga.substr(0, 18), std::nullopt, true},
-      {"no more than a header's 17 bytes", tga.substr(0, 17), std::nullopt, false},
-      {"a colour map's fields without a map", tga.substr(0, 5) + "\x01" + tga.substr(6), tga.size(),
-       false},
-      {"an image type of 4", tga.substr(0, 2) + "\x04" + tga.substr(3), tga.size(), false},
-      {"interleaved rows", tga.substr(0, 17) + "\x60" + tga.substr(18), tga.size(), false},
+      {"plain",                               tga,                                         tga.size(),      true},
+      {"plain, a byte short",                 tga.substr(0, tga.size() - 1),               tga.size() - 1,  false},
+      {"plain, a byte more",                  tga + "x",                                   tga.size() + 1,  false},
+      {"with its footer",                     WithTgaFooter(tga),                          tga.size() + 26, true},
+      {"runs",                                rle,                                         rle.size(),      true},
+      {"runs, a byte short",                  rle.substr(0, rle.size() - 1),               rle.size() - 1,  false},
+      {"runs, a byte more",                   rle + "x",                                   rle.size() + 1,  false},
+      {"the start of a longer file",          tga.substr(0, 30),                           4096,            true},
+      {"a stream",                            tga.substr(0, 18),                           std::nullopt,    true},
+      {"no more than a header's 17 bytes",    tga.substr(0, 17),                           std::nullopt,    false},
+      {"a colour map's fields without a map", tga.substr(0, 5) + "\x01" + tga.substr(6),   tga.size(),      false},
+      {"an image type of 4",                  tga.substr(0, 2) + "\x04" + tga.substr(3),   tga.size(),      false},
+      {"interleaved rows",                    tga.substr(0, 17) + "\x60" + tga.substr(18), tga.size(),      false},
   };
+  // clang-format on
   for (const Row& row : rows) {
     EXPECT_EQ(convert::LooksLikeTga(row.bytes, row.length), row.tga) << row.what;
   }

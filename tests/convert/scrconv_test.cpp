@@ -81,15 +81,14 @@ TEST_F(ScrconvTest, ScrToPngShowsWhatTheViewerShowsAndComesBackByteForByte) {
     std::string warning;  // on standard error, "" for none
     bool comes_back;      // the PNG converts back to these very bytes
   };
+  // clang-format off
   std::vector<Case> cases = {
-      {"every attribute", BarsPicture(false), "", true},
-      {"two equal colours", BarsPicture(true), "attributes 9 and 15 (EGA 63) show the same colour",
-       true},
-      {"short.scr", ReadFileBytes(kFixtures / "short.scr"), "the file has 5000 of 112016 bytes",
-       false},
-      {"header_only_part.scr", ReadFileBytes(kFixtures / "header_only_part.scr"),
-       "in the default palette", false},
+      {"every attribute",      BarsPicture(false),                                "",                                                  true},
+      {"two equal colours",    BarsPicture(true),                                 "attributes 9 and 15 (EGA 63) show the same colour", true},
+      {"short.scr",            ReadFileBytes(kFixtures / "short.scr"),            "the file has 5000 of 112016 bytes",                 false},
+      {"header_only_part.scr", ReadFileBytes(kFixtures / "header_only_part.scr"), "in the default palette",                            false},
   };
+  // clang-format on
   for (const auto& entry : fs::directory_iterator(kSamples)) {
     if (entry.path().extension() == ".SCR") {
       cases.push_back({entry.path().filename(), ReadFileBytes(entry.path()), "", true});
@@ -162,33 +161,22 @@ TEST_F(ScrconvTest, FailuresNameTheFileAndWriteNothing) {
     std::string err;  // its start
     int status;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {{(kFixtures / "byte64.scr").string(), d + "new.png"},
-       "scrconv: " + (kFixtures / "byte64.scr").string() + ": palette byte 3 is 64 (at most 63)\n",
-       1},
-      {{d + "missing.scr", d + "new.png"},
-       "scrconv: " + d + "missing.scr: No such file or directory\n",
-       1},
+      {{(kFixtures / "byte64.scr").string(), d + "new.png"}, "scrconv: " + (kFixtures / "byte64.scr").string() + ": palette byte 3 is 64 (at most 63)\n", 1},
+      {{d + "missing.scr", d + "new.png"}, "scrconv: " + d + "missing.scr: No such file or directory\n", 1},
       {{d + "folder.scr", d + "new.png"}, "scrconv: " + d + "folder.scr: Is a directory\n", 1},
       {{d + "text.png", d + "NEW.SCR"}, "scrconv: " + d + "text.png: ", 1},
-      {{(kFixtures / "jpeg" / "truncated.jpg").string(), d + "NEW.SCR"},
-       "scrconv: " + (kFixtures / "jpeg" / "truncated.jpg").string() +
-           ": Premature end of JPEG file\n",
-       1},
-      {{(kFixtures / "jpeg" / "zero_height.jpg").string(), d + "NEW.SCR"},
-       "scrconv: " + (kFixtures / "jpeg" / "zero_height.jpg").string() + ": Empty JPEG image",
-       1},
-      {{d + "GOOD.SCR", d + "new.bmp"},
-       "scrconv: " + d + "new.bmp: an SCR picture becomes a PNG",
-       1},
-      {{d + "GOOD.SCR", d + "none/new.png"},
-       "scrconv: " + d + "none/new.png: cannot write: No such file or directory\n",
-       1},
+      {{(kFixtures / "jpeg" / "truncated.jpg").string(), d + "NEW.SCR"}, "scrconv: " + (kFixtures / "jpeg" / "truncated.jpg").string() + ": Premature end of JPEG file\n", 1},
+      {{(kFixtures / "jpeg" / "zero_height.jpg").string(), d + "NEW.SCR"}, "scrconv: " + (kFixtures / "jpeg" / "zero_height.jpg").string() + ": Empty JPEG image", 1},
+      {{d + "GOOD.SCR", d + "new.bmp"}, "scrconv: " + d + "new.bmp: an SCR picture becomes a PNG", 1},
+      {{d + "GOOD.SCR", d + "none/new.png"}, "scrconv: " + d + "none/new.png: cannot write: No such file or directory\n", 1},
       {{(kFixtures / "byte64.scr").string(), d + "old.png"}, "scrconv: ", 1},
       {{"--dither", "floyd", d + "GOOD.SCR", d + "new.png"}, "scrconv: --dither is fs", 2},
       {{"--scale", "0", d + "GOOD.SCR", d + "new.png"}, "scrconv: --scale needs a number", 2},
       {{d + "GOOD.SCR"}, "scrconv: give one input and one output", 2},
   };
+  // clang-format on
   const auto before = DirectoryStock(dir_);
   for (const Case& c : cases) {
     std::string line;
@@ -295,13 +283,13 @@ TEST_F(ScrconvTest, ThumbnailsKnowAnScrPictureByItsContent) {
     int width;  // 0: a failure
     std::string err;
   };
+  // clang-format off
   const Case cases[] = {
       {"testcard", card, 256, ""},
       {"card.data", card, 256, ""},
       {"picture.SCR", card, 256, ""},
       {"longer.scr", card + "more", 256, ""},
-      {"header.scr", card.substr(0, 16), 256,
-       "warning: the file has 16 of 112016 bytes; the rest is shown as the viewer shows it\n"},
+      {"header.scr", card.substr(0, 16), 256, "warning: the file has 16 of 112016 bytes; the rest is shown as the viewer shows it\n"},
       {"blank.scr", std::string(112016, '\0'), 256, ""},
       {"coffee", png, 256, ""},
       {"coffee.scr", png, 256, ""},
@@ -312,9 +300,9 @@ TEST_F(ScrconvTest, ThumbnailsKnowAnScrPictureByItsContent) {
       {"blank", std::string(112016, '\0'), 0, unknown},
       {"tiny", std::string(15, '\0'), 0, unknown},
       {"text", "A note, not a picture: every byte is above 63?\n", 0, unknown},
-      {"damaged.scr", std::string(16, '\x40') + card.substr(16), 0,
-       "palette byte 0 is 64 (at most 63)\n"},
+      {"damaged.scr", std::string(16, '\x40') + card.substr(16), 0, "palette byte 0 is 64 (at most 63)\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path in = dir_ / c.name;
@@ -441,19 +429,15 @@ TEST_F(ScrconvTest, InfoOfAnImageDescribesItAndAnEmptyImageIsEmpty) {
   };
   const std::string known = (kFixtures / "known.png").string();
   const std::string empty = (dir_ / "empty.png").string(), text = (dir_ / "text.gif").string();
+  // clang-format off
   const Case cases[] = {
       {{"--info", known}, known + ": ", "", 0},
       {{"--info", empty}, "", "scrconv: " + empty + ": empty file\n", 1},
       {{empty, (dir_ / "E.SCR").string()}, "", "scrconv: " + empty + ": empty file\n", 1},
-      {{"--thumbnail", "64", empty, (dir_ / "e.png").string()},
-       "",
-       "scrconv: " + empty + ": empty file\n",
-       1},
-      {{"--info", text},
-       text + ": 6 bytes, GIF image\n",
-       "scrconv: " + text + ": the file ends before the picture is complete\n",
-       1},
+      {{"--thumbnail", "64", empty, (dir_ / "e.png").string()}, "", "scrconv: " + empty + ": empty file\n", 1},
+      {{"--info", text}, text + ": 6 bytes, GIF image\n", "scrconv: " + text + ": the file ends before the picture is complete\n", 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
     const RunResult r = Scrconv(c.args);

@@ -54,15 +54,10 @@ struct AxCase {
 
 // Where the 8086 differs from the processors after it.
 TEST_F(CpuTest, BehavesAsThe8086WhereLaterProcessorsDiffer) {
+  // clang-format off
   const AxCase cases[] = {
       {{0xD3, 0xE0}, 0x1234, 0x0020, 0x0002, 0x0000, 0x0046, "SHL AX,CL by 32 is not masked to 0"},
-      {{0xD3, 0xD0},
-       0x1234,
-       0x00FF,
-       0x0002,
-       0x1234,
-       0x0002,
-       "RCL AX,CL by 255 = 15 x 17 steps: back where it started"},
+      {{0xD3, 0xD0}, 0x1234, 0x00FF, 0x0002, 0x1234, 0x0002, "RCL AX,CL by 255 = 15 x 17 steps: back where it started"},
       {{0xD3, 0xD0}, 0x1234, 0x0011, 0x0002, 0x1234, 0x0002, "RCL AX,CL by 17"},
       {{0xD2, 0xC0}, 0x0081, 0x0009, 0x0002, 0x0003, 0x0803, "ROL AL,CL by 9 is by 1"},
       {{0x37, 0x90}, 0x00FF, 0x0000, 0x0002, 0x0105, 0x0017, "AAA adds 6 to AL alone, 1 to AH"},
@@ -73,6 +68,7 @@ TEST_F(CpuTest, BehavesAsThe8086WhereLaterProcessorsDiffer) {
       {{0xF6, 0xF9}, 0xFF81, 0x00FF, 0x0002, 0x007F, 0x0046, "IDIV -127 by -1"},
       {{0x23, 0xC1}, 0x00FF, 0x000F, 0x0013, 0x000F, 0x0006, "AND clears AF"},
   };
+  // clang-format on
   for (const AxCase& c : cases) {
     regs().general[R::kAx] = c.ax;
     regs().general[R::kCx] = c.cx;

@@ -115,30 +115,22 @@ TEST_F(DosDrivesTest, DeepWorkingDirectoryGetsADriveOfItsOwn) {
     uint8_t holder;           // the drive that holds the working directory: 1 = A:
     std::string holder_dir;   // AH=47h of it
   };
+  // clang-format off
   const Row rows[] = {
       // 63 characters are DOS's; a 64th is beyond C:'s reach.
       {{{'C', root_}}, six + "/abcde.xyz", 2, six_dos + "\\ABCDE.XYZ", 3, six_dos + "\\ABCDE.XYZ"},
       {{{'C', root_}}, six + "/abcdef.xyz", 3, "", 3, ""},
       // An alias counts as DOS writes it: 62 characters.
-      {{{'C', root_}},
-       six + "/Long directory name",
-       2,
-       six_dos + "\\LONGDI~1",
-       3,
-       six_dos + "\\LONGDI~1"},
+      {{{'C', root_}}, six + "/Long directory name", 2, six_dos + "\\LONGDI~1", 3, six_dos + "\\LONGDI~1"},
       {{{'C', root_}}, eight, 3, "", 3, ""},
       // The first free letter: after D:, D: itself, and never a floppy's.
       {{{'C', root_}, {'D', root_ / "d"}}, eight, 4, "", 3, ""},
       {{{'C', root_}, {'E', root_ / "d"}}, eight, 3, "", 3, ""},
       {{{'A', root_}}, eight, 2, "", 1, ""},
       // Below its own root C: reaches the same directory in 62 characters.
-      {{{'C', root_ / "dir0abcd"}},
-       eight,
-       2,
-       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD",
-       3,
-       "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD"},
+      {{{'C', root_ / "dir0abcd"}}, eight, 2, "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD", 3, "DIR1ABCD\\DIR2ABCD\\DIR3ABCD\\DIR4ABCD\\DIR5ABCD\\DIR6ABCD\\DIR7ABCD"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(1, row.drives[0].letter) + "=" + row.drives[0].host_dir.string() +
                  (row.drives.size() > 1 ? " and more, " : ", ") + "in " + row.cwd);

@@ -310,18 +310,15 @@ TEST_F(CommandLineTest, KeyScriptFilesAreRegularAndAtMostAMegabyte) {
     int status;
     std::string err;  // its start
   };
+  // clang-format off
   const Case cases[] = {
-      {"/dev/zero", 2, "scrview: cannot read key script /dev/zero: not a regular file\n"},
-      {(out_ / "zero.keys").string(), 2,
-       "scrview: cannot read key script " + (out_ / "zero.keys").string() +
-           ": not a regular file\n"},
-      {fifo.string(), 2,
-       "scrview: cannot read key script " + fifo.string() + ": not a regular file\n"},
-      {(out_ / "big.keys").string(), 2,
-       "scrview: cannot read key script " + (out_ / "big.keys").string() +
-           ": larger than the limit of 1 MB\n"},
+      {"/dev/zero",                   2, "scrview: cannot read key script /dev/zero: not a regular file\n"},
+      {(out_ / "zero.keys").string(), 2, "scrview: cannot read key script " + (out_ / "zero.keys").string() + ": not a regular file\n"},
+      {fifo.string(),                 2, "scrview: cannot read key script " + fifo.string() + ": not a regular file\n"},
+      {(out_ / "big.keys").string(),  2, "scrview: cannot read key script " + (out_ / "big.keys").string() + ": larger than the limit of 1 MB\n"},
       {(out_ / "full.keys").string(), 0, ""},
   };
+  // clang-format on
   // scrview and a program of the demos alike: both take the host options.
   const fs::path demo = fs::path(SCRVIEW_BINARY_DIR) / "examples" / "scrview_demo_exec";
   for (const Case& c : cases) {

@@ -25,38 +25,20 @@ TEST(FormDemoTest, PrintsWhatWasEnteredAndShowsTheForm) {
     std::string out;                 // standard output, UTF-8
     std::string date, name, yes_no;  // the fields on the last screen, UTF-8
   };
+  // clang-format off
   const Case cases[] = {
-      {"'12052024' 'Jiří Novák' Enter 'a' Enter",
-       "date: \"12.05.2024\" left with '4'\n"
-       "name: \"Jiří Novák\" left with Enter\n"
-       "yes/no: \"A\" left with Enter\n",
-       "12.05.2024", "Jiří Novák          ", "A"},
+      {"'12052024' 'Jiří Novák' Enter 'a' Enter", "date: \"12.05.2024\" left with '4'\nname: \"Jiří Novák\" left with Enter\nyes/no: \"A\" left with Enter\n", "12.05.2024", "Jiří Novák          ", "A"},
       // Letters are refused in the date, digits in the name; Down and Up move,
       // Up from the date round to the last field.
-      {"'x1' Down 'a1b' Down Up Up Up 'n' Esc",
-       "date: \"1 .  .    \" left with Up\n"
-       "name: \"ab\" left with Up\n"
-       "yes/no: \"N\" left with Esc\n",
-       "1 .  .    ", "ab                  ", "N"},
+      {"'x1' Down 'a1b' Down Up Up Up 'n' Esc", "date: \"1 .  .    \" left with Up\nname: \"ab\" left with Up\nyes/no: \"N\" left with Esc\n", "1 .  .    ", "ab                  ", "N"},
       // The name's window of 20 scrolls over its 30 characters.
-      {"Down 'abcdefghijklmnopqrstuvwxy' Enter Enter",
-       "date: \"  .  .    \" left with Down\n"
-       "name: \"abcdefghijklmnopqrstuvwxy\" left with Enter\n"
-       "yes/no: \"N\" left with Enter\n",
-       "  .  .    ", "ghijklmnopqrstuvwxy ", "N"},
-      {"Esc",
-       "date: \"  .  .    \" left with Esc\n"
-       "name: \"\" not visited\n"
-       "yes/no: \"N\" not visited\n",
-       "  .  .    ", "                    ", "N"},
+      {"Down 'abcdefghijklmnopqrstuvwxy' Enter Enter", "date: \"  .  .    \" left with Down\nname: \"abcdefghijklmnopqrstuvwxy\" left with Enter\nyes/no: \"N\" left with Enter\n", "  .  .    ", "ghijklmnopqrstuvwxy ", "N"},
+      {"Esc", "date: \"  .  .    \" left with Esc\nname: \"\" not visited\nyes/no: \"N\" not visited\n", "  .  .    ", "                    ", "N"},
       // The dots are the field's mask, not its text: Del pulls the rest of
       // the day to the left and leaves a blank before the dot.
-      {"'1205' Home Del Esc",
-       "date: \"2 .05.    \" left with Esc\n"
-       "name: \"\" not visited\n"
-       "yes/no: \"N\" not visited\n",
-       "2 .05.    ", "                    ", "N"},
+      {"'1205' Home Del Esc", "date: \"2 .05.    \" left with Esc\nname: \"\" not visited\nyes/no: \"N\" not visited\n", "2 .05.    ", "                    ", "N"},
   };
+  // clang-format on
   const fs::path dir = FreshTempDir("form_demo");
   for (const Case& c : cases) {
     SCOPED_TRACE("keys " + c.keys);

@@ -267,18 +267,15 @@ TEST_F(GimpPluginTest, FailuresAreGimpsErrorsWithTheReasonAndWriteNothing) {
     std::string command;
     std::string reason;
   };
+  // clang-format off
   const std::vector<Row> rows = {
-      {"(gimp-file-load RUN-NONINTERACTIVE " + Scheme(files / "damaged.scr") + " \"damaged.scr\")",
-       "The SCR picture is damaged: palette byte 3 is 64 (at most 63)"},
-      {"(gimp-file-load RUN-NONINTERACTIVE " + Scheme(endless) + " \"endless.scr\")",
-       "not a regular file"},
-      {OpenAndExport(card, files / "palette.scr", "2 0"),
-       "palette is 0 (best) or 1 (default), dither 0 (Floyd-Steinberg), 1 (ordered) or 2 (none)"},
-      {OpenAndExport(card, files / "dither.scr", "0 -1"),
-       "palette is 0 (best) or 1 (default), dither 0 (Floyd-Steinberg), 1 (ordered) or 2 (none)"},
-      {OpenAndExport(card, files / "missing" / "card.scr", "0 0"),
-       "cannot write " + (files / "missing" / "card.scr").string() + ": "},
+      {"(gimp-file-load RUN-NONINTERACTIVE " + Scheme(files / "damaged.scr") + " \"damaged.scr\")", "The SCR picture is damaged: palette byte 3 is 64 (at most 63)"},
+      {"(gimp-file-load RUN-NONINTERACTIVE " + Scheme(endless) + " \"endless.scr\")", "not a regular file"},
+      {OpenAndExport(card, files / "palette.scr", "2 0"), "palette is 0 (best) or 1 (default), dither 0 (Floyd-Steinberg), 1 (ordered) or 2 (none)"},
+      {OpenAndExport(card, files / "dither.scr", "0 -1"), "palette is 0 (best) or 1 (default), dither 0 (Floyd-Steinberg), 1 (ordered) or 2 (none)"},
+      {OpenAndExport(card, files / "missing" / "card.scr", "0 0"), "cannot write " + (files / "missing" / "card.scr").string() + ": "},
   };
+  // clang-format on
   std::vector<std::string> commands;
   for (const Row& row : rows) commands.push_back(row.command);
   // GIMP and the plug-in go on after each.

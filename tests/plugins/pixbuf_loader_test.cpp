@@ -211,13 +211,13 @@ TEST_F(PixbufLoaderTest, AnEndlessFileIsRefusedAtABoundedLength) {
     fs::path program;
     std::vector<std::string> args;
   };
+  // clang-format off
   const std::vector<Row> rows = {
-      {"gdk_pixbuf_new_from_file", self, {"--load", endless.string()}},
-      {"gdk_pixbuf_new_from_file_at_scale", self, {"--load", endless.string(), "128", "96"}},
-      {"gdk-pixbuf-thumbnailer",
-       "/usr/bin/gdk-pixbuf-thumbnailer",
-       {"-s", "128", endless.string(), thumbnail.string()}},
+      {"gdk_pixbuf_new_from_file",          self,                              {"--load", endless.string()}},
+      {"gdk_pixbuf_new_from_file_at_scale", self,                              {"--load", endless.string(), "128", "96"}},
+      {"gdk-pixbuf-thumbnailer",            "/usr/bin/gdk-pixbuf-thumbnailer", {"-s", "128", endless.string(), thumbnail.string()}},
   };
+  // clang-format on
   for (const Row& row : rows) {
     const auto run = RunCommand(row.program, row.args, {}, std::chrono::seconds(30));
     EXPECT_FALSE(run.timed_out) << row.name << ": still loading after 30 s";
@@ -311,14 +311,13 @@ TEST_F(PixbufLoaderTest, DamagedFilesAreErrorsThatSayWhy) {
     std::string bytes;
     std::string message;
   };
+  // clang-format off
   const std::vector<Row> rows = {
-      {"palette byte 3", bad_palette,
-       "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
-      {"palette byte 15", bad_last,
-       "The SCR picture is damaged: palette byte 15 is 64 (at most 63)"},
-      {"damaged and short", bad_palette.substr(0, 20),
-       "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
+      {"palette byte 3",    bad_palette,               "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
+      {"palette byte 15",   bad_last,                  "The SCR picture is damaged: palette byte 15 is 64 (at most 63)"},
+      {"damaged and short", bad_palette.substr(0, 20), "The SCR picture is damaged: palette byte 3 is 200 (at most 63)"},
   };
+  // clang-format on
   for (const Row& row : rows) {
     for (const size_t chunk : {size_t{1}, size_t{4096}, size_t{200000}}) {
       const Loaded loaded = LoadInChunks(row.bytes, chunk);

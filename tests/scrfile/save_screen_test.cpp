@@ -60,13 +60,14 @@ TEST_F(SaveScreenTest, ExistingFilesKeepWhatThePictureDoesNotCover) {
   };
   const std::string old_header = "OLDHEADER_123456";
   const std::string longer = MakeScrFile(old_header, 112016) + "TAIL";
+  // clang-format off
   const Row rows[] = {
-      {"existing SCR, empty palette", MakeScrFile(old_header), "", old_header, 112016},
-      {"10 bytes, empty palette", "0123456789", "", kDefaultHeader, 112016},
-      {"longer file keeps its tail", longer, "", old_header, 112020},
-      {"20-byte palette is cut by plane 0", "", CountingHeader() + "WXYZ", CountingHeader(),
-       112016},
+      {"existing SCR, empty palette",       MakeScrFile(old_header), "",                        old_header,       112016},
+      {"10 bytes, empty palette",           "0123456789",            "",                        kDefaultHeader,   112016},
+      {"longer file keeps its tail",        longer,                  "",                        old_header,       112020},
+      {"20-byte palette is cut by plane 0", "",                      CountingHeader() + "WXYZ", CountingHeader(), 112016},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::filesystem::remove(root_ / "OUT.SCR");

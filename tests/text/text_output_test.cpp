@@ -135,36 +135,15 @@ struct ScrollCase {
 };
 
 TEST_F(TextOutputTest, BiosScrollMovesTheBlockAndBlanksNewLines) {
+  // clang-format off
   const ScrollCase cases[] = {
-      {"up 1", 0x0601,
-       "ab"
-       "de"
-       "f."
-       "gh",
-       "abcdefgh"},
-      {"up 2", 0x0602,
-       "ab"
-       "ef"
-       ".."
-       "gh",
-       "abcdefgh"},
-      {"down 1", 0x0701,
-       "ab"
-       ".c"
-       "de"
-       "gh",
-       "abcdefgh"},
-      {"clear", 0x0600,
-       "ab"
-       "...."
-       "gh",
-       "abcdefgh"},
-      {"more lines than rows", 0x0709,
-       "ab"
-       "...."
-       "gh",
-       "abcdefgh"},
+      {"up 1",                 0x0601, "abdef.gh", "abcdefgh"},
+      {"up 2",                 0x0602, "abef..gh", "abcdefgh"},
+      {"down 1",               0x0701, "ab.cdegh", "abcdefgh"},
+      {"clear",                0x0600, "ab....gh", "abcdefgh"},
+      {"more lines than rows", 0x0709, "ab....gh", "abcdefgh"},
   };
+  // clang-format on
   for (const ScrollCase& c : cases) {
     platform::SetTextMode();
     for (int16_t r = 1; r <= 8; ++r) {
