@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -234,60 +236,68 @@ std::string WithTgaFooter(const std::string& tga) {
   return tga + Little32(0) + Little32(0) + std::string("TRUEVISION-XFILE.\0", 18);
 }
 
-std::string TiffFile(const Picture& picture, int orientation) {
-  char name[] = "/tmp/scrconv_test_tiff_XXXXXX";
-  const int fd = mkstemp(name);
+namespace {
+
+// The bytes of a TIFF file that `write` writes through libtiff, which
+// writes only to files: a temporary one, removed again.
+std::string TiffBytes(const std::function<void(TIFF*)>& write) {
+  const std::string pattern =
+      (std::filesystem::temp_directory_path() / "scrconv_test_tiff_XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
   if (fd < 0) throw std::runtime_error("no temporary file");
   close(fd);
-  TIFF* tif = TIFFOpen(name, "w");
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
-  std::vector<uint8_t> rgb = RgbBytes(picture);
-  for (int y = 0; y < picture.height; ++y) {
-    TIFFWriteScanline(tif, rgb.data() + static_cast<size_t>(y) * picture.width * 3,
-                      static_cast<uint32_t>(y), 0);
-  }
+  TIFF* tif = TIFFOpen(name.data(), "w");
+  write(tif);
   TIFFClose(tif);
-  std::string file = convert::ReadWholeFile(name);
-  std::remove(name);
+  std::string file = convert::ReadWholeFile(name.data());
+  std::remove(name.data());
   return file;
 }
 
-std::string Cmyk16TiffFile(const Picture& picture) {
-  char name[] = "/tmp/scrconv_test_tiff_XXXXXX";
-  const int fd = mkstemp(name);
-  if (fd < 0) throw std::runtime_error("no temporary file");
-  close(fd);
-  TIFF* tif = TIFFOpen(name, "w");
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-  TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
-  std::vector<uint16_t> row(static_cast<size_t>(picture.width) * 4);
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      const uint32_t p = picture.At(x, y);
-      const uint16_t inks[4] = {static_cast<uint16_t>((255 - (p >> 16 & 255)) * 257),
-                                static_cast<uint16_t>((255 - (p >> 8 & 255)) * 257),
-                                static_cast<uint16_t>((255 - (p & 255)) * 257), 0};
-      std::copy(std::begin(inks), std::end(inks), row.begin() + x * 4);
+}  // namespace
+
+std::string TiffFile(const Picture& picture, int orientation) {
+  return TiffBytes([&](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    std::vector<uint8_t> rgb = RgbBytes(picture);
+    for (int y = 0; y < picture.height; ++y) {
+      TIFFWriteScanline(tif, rgb.data() + static_cast<size_t>(y) * picture.width * 3,
+                        static_cast<uint32_t>(y), 0);
     }
-    TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
-  }
-  TIFFClose(tif);
-  std::string file = convert::ReadWholeFile(name);
-  std::remove(name);
-  return file;
+  });
+}
+
+std::string Cmyk16TiffFile(const Picture& picture) {
+  return TiffBytes([&](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(picture.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(picture.height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8);
+    std::vector<uint16_t> row(static_cast<size_t>(picture.width) * 4);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const uint32_t p = picture.At(x, y);
+        const uint16_t inks[4] = {static_cast<uint16_t>((255 - (p >> 16 & 255)) * 257),
+                                  static_cast<uint16_t>((255 - (p >> 8 & 255)) * 257),
+                                  static_cast<uint16_t>((255 - (p & 255)) * 257), 0};
+        std::copy(std::begin(inks), std::end(inks), row.begin() + x * 4);
+      }
+      TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
+    }
+  });
 }
 
 std::string WebpFile(const Picture& picture) {
