@@ -1,8 +1,8 @@
 #include "ega/planes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
-#include <sys/platform/x86.h>
 #define SCRVIEW_HAVE_SSSE3_PATH 1
 #endif
 
@@ -89,11 +89,14 @@ void PlanesToRgb(const Planes& planes, const std::array<uint32_t, 16>& rgb, size
   const size_t byte_count = pixel_count / 8;
   size_t done = 0;
 #ifdef SCRVIEW_HAVE_SSSE3_PATH
-  // The C library's record of the processor, read without a CPUID: the
-  // compiler's own check would link a start-up routine that asks the
-  // processor again in every program, which costs tens of microseconds under
-  // a hypervisor.
-  static const bool has_ssse3 = CPU_FEATURE_ACTIVE(SSSE3);
+  // One question to the processor, when a screen is first turned into
+  // pixels: the compiler's own check would link a start-up routine that asks
+  // it a dozen in every program, which costs tens of microseconds under a
+  // hypervisor.
+  static const bool has_ssse3 = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_SSSE3) != 0;
+  }();
   if (has_ssse3) done = PlanesToRgbSsse3(planes, rgb, byte_count, pixels);
 #endif
   PlanesToRgbPlain(planes, rgb, done, byte_count, pixels);

@@ -55,19 +55,12 @@ std::vector<uint8_t> AttributesOf(std::string_view attributes) {
 }
 
 // The converter's limits, refused with scrconv's reasons before a size is
-// multiplied. (CheckImageSize says the same, in a library that is not built
-// for modules.)
+// multiplied.
 size_t PixelCount(int64_t width, int64_t height) {
-  if (width <= 0 || height <= 0) throw ArgumentError("the image has no pixels");
-  const std::string size =
-      "image is " + std::to_string(width) + " \u00d7 " + std::to_string(height) + " pixels";
-  if (width > convert::kMaxImageSide || height > convert::kMaxImageSide) {
-    throw ArgumentError(size + ", more than the limit of " +
-                        std::to_string(convert::kMaxImageSide) + " pixels a side");
-  }
-  if (width * height > convert::kMaxImagePixels) {
-    throw ArgumentError(size + ", more than the limit of " +
-                        std::to_string(convert::kMaxImagePixels / 1'000'000) + " megapixels");
+  try {
+    convert::CheckImageSize(width, height);
+  } catch (const std::runtime_error& error) {
+    throw ArgumentError(error.what());
   }
   return static_cast<size_t>(width) * static_cast<size_t>(height);
 }
