@@ -23,7 +23,20 @@ enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 // - The bytes that differ from both their left and upper neighbours tell a
 //   busy picture (dithered: more than an eighth of them) from a flat one.
 //   A busy one is deflated without filter at level 7: a filter never made
-//   one smaller, and level 7 was no larger than optipng -o2 on any.
+//   one smaller. That is no larger than optipng -o2 on photographs of many
+//   colours, but most of few byte values (under 80: a pale photograph of
+//   wood in 11 colours, a grey one in 4) stay up to 8 % above it (12 % on
+//   a drawing), and take level 7 up to two and a half times as long
+//   (4.4 ms against 1.5-1.9): every position meets long hash chains of
+//   short matches, which cost more than the literals they replace. zlib
+//   wins there by taking few short matches (Z_FILTERED, Z_RLE) and, on the
+//   wood, by blocks of 16384 symbols that follow the picture, where
+//   libdeflate keeps it in one block: blocks of 30000 bytes would put it
+//   139 bytes under optipng's, but libdeflate's interface sets neither,
+//   and bands deflated as streams of their own lose more at their seams
+//   (418 bytes in two) than the blocks win. Level 8 brings the wood under
+//   optipng's at 1.7 times level 7's time, grey photographs nearer at two
+//   to three times; zlib's own level 9 takes 15 times.
 // - A flat one is sampled: four bands of a 16th of its rows, deflated at
 //   level 7 with each filter. Where the picture would deflate to a 24th of
 //   its bytes, it is deflated at level 9, which costs a millisecond there,
