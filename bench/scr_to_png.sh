@@ -2,8 +2,11 @@
 # SCR -> PNG: scrconv's time and bytes per picture, beside ImageMagick's
 # convert (given the same picture as an uncompressed BMP) and optipng -o2
 # (given scrconv's PNG), for the exact picture and for the 4:3 view
-# (--aspect); over the sample pictures and photographs of Debian's
-# mate-backgrounds made into SCR pictures by scrconv. Times are hyperfine's
+# (--aspect); over the sample pictures and photographs made into SCR
+# pictures by scrconv: Debian's mate-backgrounds in colour, and grey or
+# few-colour ones (scikit-image's camera, grass, brick and gravel, Plasma's
+# Grey wallpaper, MATE's Stripes), which come out in the four greys, so
+# that their PNG rows hold few byte values. Times are hyperfine's
 # medians of whole runs; scrconv's and the baseline's are taken in rounds
 # that alternate between them.
 #   bench/scr_to_png.sh [SCRCONV [BASELINE_SCRCONV]]
@@ -28,6 +31,12 @@ for scr in "$top"/samples/*.SCR; do cp "$scr" .; done
 for photo in Aqua Dune Garden LadyBird Storm Wood; do
   "$scrconv" "$photos/$photo.jpg" "${photo^^}.SCR"
 done
+skimage=/usr/lib/python3/dist-packages/skimage/data
+for photo in camera grass brick gravel; do
+  "$scrconv" "$skimage/$photo.png" "${photo^^}.SCR"
+done
+"$scrconv" /usr/share/wallpapers/Grey/contents/images/1600x1200.jpg GREY.SCR
+"$scrconv" /usr/share/backgrounds/mate/desktop/Stripes.png STRIPES.SCR
 
 # The median of a command's runs in milliseconds.
 median_ms() {

@@ -36,7 +36,9 @@ if ! $run_only; then
   packages+=(xfonts-terminus python3)
   # bench/scrconv_memory.sh makes its photographs with ImageMagick and its
   # hostile files with Python; bench/scr_to_png.sh times with hyperfine,
-  # compares with optipng and makes SCR pictures of mate-backgrounds' photographs.
+  # compares with optipng and makes SCR pictures of mate-backgrounds' photographs,
+  # and of the grey ones of python3-skimage and plasma-workspace-wallpapers
+  # (installed for the quality benchmark below).
   if [ "${SCRVIEW_WITH_BENCH:-0}" = 1 ]; then
     packages+=(python3 hyperfine optipng mate-backgrounds)
   fi

@@ -37,6 +37,20 @@ enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 //   (418 bytes in two) than the blocks win. Level 8 brings the wood under
 //   optipng's at 1.7 times level 7's time, grey photographs nearer at two
 //   to three times; zlib's own level 9 takes 15 times.
+//   Of a whole run (5.6 ms for a grey photograph, 3.3 for the build before
+//   libdeflate), deflate is 70 % of the instructions; the rest, 2.2-2.4 ms,
+//   leaves it 1.7 ms at a quarter more than that build's time, where level 7
+//   takes 2.2-4.3.
+//   Such a picture stays at 4 bits a pixel: its palette is the 16
+//   attributes in order, which converts back to the same SCR bytes, and a
+//   grey one uses attributes 0, 13, 14 and 15, which 2-bit indices cannot
+//   hold (optipng -o2 keeps them at 4 bits too). Its 4 colours at 2 bits
+//   deflate at level 7 in 0.5-1.2 ms to fewer bytes than optipng's 4 bits
+//   (9 of 10 grey photographs, the tenth 10 bytes over; level 8 all), but
+//   would need a chunk of their own to convert back. A parse of our own
+//   that weighs each match against its literals in the bits of the codes
+//   (matches at distance 1, one and two rows up, and a 6-byte hash's)
+//   beats optipng on the ten by 0.6-6 %, but takes 4.4-5.9 ms.
 // - A flat one is sampled: four bands of a 16th of its rows, deflated at
 //   level 7 with each filter. Where the picture would deflate to a 24th of
 //   its bytes, it is deflated at level 9, which costs a millisecond there,
