@@ -16,11 +16,13 @@
   X(spng_ctx_free) \
   X(spng_set_crc_action) \
   X(spng_set_chunk_limits) \
+  X(spng_set_option) \
   X(spng_set_png_buffer) \
   X(spng_get_ihdr) \
   X(spng_get_exif) \
   X(spng_get_plte) \
   X(spng_get_trns) \
+  X(spng_get_unknown_chunks) \
   X(spng_decoded_image_size) \
   X(spng_decode_image) \
   X(spng_decode_chunks) \

@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "attribute_chunk.h"
 #include "convert/file_io.h"
+#include "run_deflate.h"
 
 namespace convert {
 namespace {
@@ -164,6 +166,7 @@ struct PackedRows {
   size_t row_bytes = 0;
   size_t bpp = 1;
   int height = 0;
+  int bits = 8;  // a pixel's bits in a row of packed indices
 
   size_t Stride() const { return row_bytes + 1; }
   const uint8_t* Row(int y) const {
@@ -235,6 +238,7 @@ constexpr int kPaletteLevel = 7;
 constexpr int kSmallLevel = 9;
 constexpr int kRgbLevel = 6;
 constexpr int kRgbSmallLevel = 8;
+constexpr int kRunsBits = 2;        // a busy picture of at most so many bits: runs tried too
 constexpr size_t kBusyShare = 8;    // changed bytes above raw / 8: a busy picture
 constexpr size_t kSmallShare = 32;  // an RGB picture deflated to at most raw / 32
 constexpr size_t kFlatShare = 24;   // a palette one sampled to at most raw / 24: level 9
@@ -335,7 +339,12 @@ std::string Compressed(const PackedRows& rows, Pixels pixels, const PngSettings&
   }
   const size_t changed = ChangedBytes(rows);
   if (changed > rows.row_bytes * static_cast<size_t>(rows.height) / kBusyShare) {
-    return DeflateRows(rows, RowFilter::kNone, kPaletteLevel);
+    std::string deflated = DeflateRows(rows, RowFilter::kNone, kPaletteLevel);
+    if (rows.bits <= kRunsBits) {
+      std::string runs = DeflateRuns(rows.Unfiltered(0, rows.height));
+      if (runs.size() < deflated.size()) return runs;
+    }
+    return deflated;
   }
   const auto [level, filter] = LevelAndFilter(rows);
   return DeflateRows(rows, filter, level);
@@ -377,6 +386,7 @@ PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits) 
   const auto per_byte = static_cast<size_t>(8 / bits);
   PackedRows rows;
   rows.row_bytes = (static_cast<size_t>(width) + per_byte - 1) / per_byte;
+  rows.bits = bits;
   rows.height = height;
   rows.bytes.resize(rows.Stride() * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
@@ -401,7 +411,8 @@ PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits) 
 }
 
 std::string PalettePng(int width, int height, const uint32_t* colours, size_t count,
-                       const uint8_t* indices, int bits, const PngSettings& settings) {
+                       const uint8_t* indices, int bits, const PngSettings& settings,
+                       std::string_view attribute_chunk = {}) {
   std::string out = Header(width, height, bits, 3);
   std::string plte;
   for (size_t i = 0; i < count; ++i) {
@@ -410,6 +421,7 @@ std::string PalettePng(int width, int height, const uint32_t* colours, size_t co
     plte += static_cast<char>(colours[i]);
   }
   PutChunk(out, "PLTE", plte);
+  if (!attribute_chunk.empty()) PutChunk(out, kAttributeChunk, attribute_chunk);
   PutChunk(out, "IDAT",
            Compressed(PackIndices(indices, width, height, bits), Pixels::kIndices, settings));
   PutChunk(out, "IEND", "");
@@ -455,6 +467,11 @@ bool FewColours(const RgbImage& image, std::vector<uint32_t>& colours,
 
 std::string EncodePng(const IndexedImage& image, const PngSettings& settings) {
   CheckSize(image.width, image.height, image.pixels.size(), 1);
+  if (const auto few =
+          settings.palette_bits == PaletteBits::kFewest ? InFewAttributes(image) : std::nullopt) {
+    return PalettePng(image.width, image.height, few->colours.data(), few->colours.size(),
+                      few->indices.data(), few->bits, settings, few->chunk);
+  }
   return PalettePng(image.width, image.height, image.palette.data(), image.palette.size(),
                     image.pixels.data(), 4, settings);
 }
@@ -481,8 +498,9 @@ std::string EncodePng(const RgbImage& image, const PngSettings& settings) {
   return out;
 }
 
-void WritePng(const IndexedImage& image, const std::filesystem::path& file) {
-  ReplaceFile(file, EncodePng(image));
+void WritePng(const IndexedImage& image, const std::filesystem::path& file,
+              const PngSettings& settings) {
+  ReplaceFile(file, EncodePng(image, settings));
 }
 
 void WritePng(const RgbImage& image, const std::filesystem::path& file) {

@@ -46,7 +46,8 @@ void WriteScreenshot(platform::Machine& machine, const std::filesystem::path& fi
   } else {
     IndexTextScreen(machine, image);
   }
-  convert::WritePng(image, file);
+  // Four bits a pixel whatever the screen shows: the form every screenshot has.
+  convert::WritePng(image, file, {.palette_bits = convert::PaletteBits::kFour});
 }
 
 }  // namespace frontend

@@ -4,7 +4,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "attribute_chunk.h"
 #include "convert/image_limits.h"
 #include "decoder_libraries.h"
 #include "decoders/header_fields.h"
@@ -37,6 +40,21 @@ struct ContextFree {
 
 void Check(int error) {
   if (error != 0) Refuse(error);
+}
+
+// The egAT chunk's data, when the file has one before its pixels.
+std::string_view AttributeChunk(spng_ctx* ctx) {
+  uint32_t count = 0;
+  if (Spng().spng_get_unknown_chunks(ctx, nullptr, &count) != 0 || count == 0) return {};
+  std::vector<spng_unknown_chunk> chunks(count);
+  if (Spng().spng_get_unknown_chunks(ctx, chunks.data(), &count) != 0) return {};
+  for (const spng_unknown_chunk& chunk : chunks) {
+    if (std::string_view(reinterpret_cast<const char*>(chunk.type), 4) == kAttributeChunk &&
+        chunk.location != SPNG_AFTER_IDAT) {
+      return {static_cast<const char*>(chunk.data), chunk.length};
+    }
+  }
+  return {};
 }
 
 // An indexed picture: its indices unpacked from 1, 2, 4 or 8 bits, its
@@ -77,6 +95,11 @@ void DecodeIndexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedImage& image) {
     for (uint32_t i = 0; i < plte.n_entries; ++i) {
       const spng_plte_entry& e = plte.entries[i];
       image.palette[i] = uint32_t{e.red} << 16 | uint32_t{e.green} << 8 | e.blue;
+    }
+    // Written at one or two bits a pixel: back to the 16 attributes.
+    if (const auto map = ReadAttributeChunk(AttributeChunk(ctx), image.palette)) {
+      image.palette = map->palette;
+      for (uint8_t& index : image.indices) index = map->attribute_of[index];
     }
   } else {
     image.indices.clear();  // a broken file: trust the colours only
@@ -127,6 +150,7 @@ DecodedImage DecodePng(std::string_view bytes) {
   if (ctx == nullptr) throw std::bad_alloc();
   Spng().spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
   Spng().spng_set_chunk_limits(ctx, kChunkBytes, kChunkCache);
+  Spng().spng_set_option(ctx, SPNG_KEEP_UNKNOWN_CHUNKS, 1);
   Check(Spng().spng_set_png_buffer(ctx, bytes.data(), bytes.size()));
   spng_ihdr ihdr{};
   Check(Spng().spng_get_ihdr(ctx, &ihdr));

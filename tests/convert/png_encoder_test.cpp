@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "convert/file_error.h"
+#include "convert/image_decoder.h"
+#include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
 
@@ -181,6 +183,87 @@ TEST_F(PngEncoderTest, FewColoursMakeAPalettePngOfTheFewestBits) {
       const uint32_t want = uint32_t{image.rgb[3 * i]} << 16 | uint32_t{image.rgb[3 * i + 1]} << 8 |
                             image.rgb[3 * i + 2];
       ASSERT_EQ(frame->pixels[i], want) << "pixel " << i;
+    }
+  }
+}
+
+// A PNG file's chunks after its signature, each its type and data.
+using Chunk = std::pair<std::string, std::string>;
+std::vector<Chunk> Chunks(const std::string& png) {
+  std::vector<Chunk> chunks;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[i])); };
+    const uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    chunks.emplace_back(png.substr(at + 4, 4), png.substr(at + 8, length));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+std::vector<Chunk>::iterator At(std::vector<Chunk>& chunks, const char* type) {
+  return std::find_if(chunks.begin(), chunks.end(),
+                      [&](const Chunk& c) { return c.first == type; });
+}
+
+std::string PngOfChunks(const std::vector<Chunk>& chunks) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  for (const auto& [type, data] : chunks) png += scrview_test::PngChunk(type, data);
+  return png;
+}
+
+// A picture of attributes 0, 13, 14 and 15 is written at two bits a pixel;
+// its egAT chunk brings the 16 attributes back where it agrees with the
+// file's palette. A file whose palette was changed after it, or whose chunk
+// is damaged, moved or gone, shows the colours of its palette.
+TEST_F(PngEncoderTest, AttributeChunkBringsTheAttributesBackOnlyWhereItAgreesWithThePalette) {
+  IndexedImage image{640, 350, {}, {}};
+  for (int a = 0; a < 16; ++a)
+    image.palette[a] = a < 13 ? 0 : 0x555555u * static_cast<uint32_t>(a - 12);
+  const uint8_t used[4] = {0, 13, 14, 15};
+  for (int i = 0; i < 640 * 350; ++i) image.pixels.push_back(used[(i * 7 + i / 640) % 4]);
+  const std::string png = EncodePng(image);
+  ASSERT_EQ(png[24], 2) << "bits a pixel";
+
+  using Edit = void (*)(std::vector<Chunk>&);
+  struct Case {
+    const char* name;
+    Edit edit;
+    bool attributes;  // the 16 attributes come back, else the file's 4 colours
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"as written",             [](std::vector<Chunk>&) {},                                      true},
+      {"palette changed",        [](std::vector<Chunk>& c) { At(c, "PLTE")->second[3] = '\x12'; }, false},
+      {"chunk cut short",        [](std::vector<Chunk>& c) { At(c, "egAT")->second.pop_back(); },  false},
+      {"attribute 16",           [](std::vector<Chunk>& c) { At(c, "egAT")->second.back() = 16; }, false},
+      {"chunk gone",             [](std::vector<Chunk>& c) { c.erase(At(c, "egAT")); },            false},
+      {"chunk after the pixels", [](std::vector<Chunk>& c) { std::rotate(At(c, "egAT"), At(c, "egAT") + 1, At(c, "IEND")); }, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Chunk> chunks = Chunks(png);
+    c.edit(chunks);
+    const std::vector<uint32_t> plte_colours = [&] {
+      std::vector<uint32_t> colours;
+      const std::string& plte = At(chunks, "PLTE")->second;
+      for (size_t i = 0; i + 2 < plte.size(); i += 3) {
+        colours.push_back(static_cast<uint32_t>(static_cast<uint8_t>(plte[i])) << 16 |
+                          static_cast<uint32_t>(static_cast<uint8_t>(plte[i + 1])) << 8 |
+                          static_cast<uint8_t>(plte[i + 2]));
+      }
+      return colours;
+    }();
+    const DecodedImage decoded = DecodeImage(PngOfChunks(chunks));
+    if (c.attributes) {
+      EXPECT_EQ(decoded.palette, std::vector<uint32_t>(image.palette.begin(), image.palette.end()));
+      EXPECT_EQ(decoded.indices, image.pixels);
+    } else {
+      EXPECT_EQ(decoded.palette, plte_colours);
+      ASSERT_EQ(decoded.indices.size(), image.pixels.size());
+      for (size_t i = 0; i < image.pixels.size(); ++i) {
+        ASSERT_EQ(decoded.indices[i], (i * 7 + i / 640) % 4) << "pixel " << i;
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
+#include "ega/colours.h"
 #include "tests/convert/image_files.h"
 #include "tests/e2e/run_scrview.h"
 #include "tests/support/machine_fixture.h"
@@ -53,6 +54,18 @@ std::string StripesPicture(const std::array<uint8_t, 16>& colours, const std::ve
   return convert::EncodeScr(colours, pixels);
 }
 
+// A picture dithered at random over the attributes in `shown`, as a grey
+// photograph is over the four greys.
+std::string DitheredPicture(const std::array<uint8_t, 16>& colours, const std::vector<int>& shown) {
+  std::vector<uint8_t> pixels(640 * 350);
+  uint32_t noise = 12345;
+  for (uint8_t& pixel : pixels) {
+    noise = noise * 1103515245u + 12345u;
+    pixel = static_cast<uint8_t>(shown[(noise >> 16) % shown.size()]);
+  }
+  return convert::EncodeScr(colours, pixels);
+}
+
 class ScrconvTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,24 +87,35 @@ class ScrconvTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// A picture of at most four attributes is written at one or two bits a
+// pixel, and its egAT chunk brings the attributes back.
 TEST_F(ScrconvTest, ScrToPngShowsWhatTheViewerShowsAndComesBackByteForByte) {
   struct Case {
     std::string name;
     std::string bytes;
     std::string warning;  // on standard error, "" for none
     bool comes_back;      // the PNG converts back to these very bytes
+    int bits;             // a pixel's in the PNG
   };
+  // Greys at the end of the palette, the other attributes repeating them.
+  const std::array<uint8_t, 16> greys = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 56, 7, 63};
+  const std::array<uint8_t, 16> standard = ega::kDefaultPalette;
   // clang-format off
   std::vector<Case> cases = {
-      {"every attribute",      BarsPicture(false),                                "",                                                  true},
-      {"two equal colours",    BarsPicture(true),                                 "attributes 9 and 15 (EGA 63) show the same colour", true},
-      {"short.scr",            ReadFileBytes(kFixtures / "short.scr"),            "the file has 5000 of 112016 bytes",                 false},
-      {"header_only_part.scr", ReadFileBytes(kFixtures / "header_only_part.scr"), "in the default palette",                            false},
+      {"every attribute",      BarsPicture(false),                                "",                                                  true,  4},
+      {"two equal colours",    BarsPicture(true),                                 "attributes 9 and 15 (EGA 63) show the same colour", true,  4},
+      {"four greys, dithered", DitheredPicture(greys, {0, 13, 14, 15}),           "",                                                  true,  2},
+      {"three, dithered",      DitheredPicture(standard, {1, 9, 12}),             "",                                                  true,  2},
+      {"two, in stripes",      StripesPicture(standard, {12, 3}),                 "",                                                  true,  1},
+      {"one",                  StripesPicture(standard, {6}),                     "",                                                  true,  1},
+      {"five, in stripes",     StripesPicture(standard, {0, 1, 2, 3, 4}),         "",                                                  true,  4},
+      {"short.scr",            ReadFileBytes(kFixtures / "short.scr"),            "the file has 5000 of 112016 bytes",                 false, 0},
+      {"header_only_part.scr", ReadFileBytes(kFixtures / "header_only_part.scr"), "in the default palette",                            false, 0},
   };
   // clang-format on
   for (const auto& entry : fs::directory_iterator(kSamples)) {
     if (entry.path().extension() == ".SCR") {
-      cases.push_back({entry.path().filename(), ReadFileBytes(entry.path()), "", true});
+      cases.push_back({entry.path().filename(), ReadFileBytes(entry.path()), "", true, 4});
     }
   }
   for (const Case& c : cases) {
@@ -105,7 +129,11 @@ TEST_F(ScrconvTest, ScrToPngShowsWhatTheViewerShowsAndComesBackByteForByte) {
       EXPECT_NE(to_png.err.find(c.warning), std::string::npos) << to_png.err;
     }
     const auto png = ReadPalettePng(dir_ / "out.png");
-    ASSERT_TRUE(png.has_value()) << "not a 4-bit palette PNG";
+    ASSERT_TRUE(png.has_value()) << "not a palette PNG";
+    if (c.bits != 0) {
+      EXPECT_EQ(png->bit_depth, c.bits);
+    }
+    EXPECT_EQ(png->attribute_chunk.empty(), png->bit_depth == 4);
     ASSERT_EQ(png->width, 640);
     ASSERT_EQ(png->height, 350);
     const auto shown = ReadPng(dir_ / "out.png");

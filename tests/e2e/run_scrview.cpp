@@ -159,11 +159,11 @@ bool ReadPaletteRows(png_structp png, png_infop info, std::FILE* in, PalettePng&
                      std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, in);
+  static const png_byte kAttributes[5] = "egAT";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, kAttributes, 1);
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) != 4) {
-    return false;
-  }
+  out.bit_depth = png_get_bit_depth(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || out.bit_depth > 4) return false;
   png_set_packing(png);  // one index a byte
   out.width = static_cast<int>(png_get_image_width(png, info));
   out.height = static_cast<int>(png_get_image_height(png, info));
@@ -181,7 +181,29 @@ bool ReadPaletteRows(png_structp png, png_infop info, std::FILE* in, PalettePng&
     rows[y] = out.pixels.data() + static_cast<size_t>(y) * out.width;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
+  png_unknown_chunkp chunks = nullptr;
+  const int chunk_count = png_get_unknown_chunks(png, info, &chunks);
+  for (int c = 0; c < chunk_count; ++c) {
+    if (std::memcmp(chunks[c].name, kAttributes, 4) == 0) {
+      out.attribute_chunk.assign(reinterpret_cast<const char*>(chunks[c].data), chunks[c].size);
+    }
+  }
   return true;
+}
+
+// A picture of few attributes back in all 16: the egAT chunk holds their
+// colours (48 bytes) and then each index's attribute.
+void ToAttributes(PalettePng& png) {
+  const std::string& chunk = png.attribute_chunk;
+  if (chunk.size() != 48 + png.palette.size()) return;
+  std::vector<uint32_t> attributes(16);
+  for (size_t a = 0; a < 16; ++a) {
+    for (size_t k = 0; k < 3; ++k) {
+      attributes[a] = attributes[a] << 8 | static_cast<uint8_t>(chunk[3 * a + k]);
+    }
+  }
+  for (uint8_t& index : png.pixels) index = static_cast<uint8_t>(chunk[48 + index]);
+  png.palette = attributes;
 }
 
 }  // namespace
@@ -197,6 +219,7 @@ std::optional<PalettePng> ReadPalettePng(const fs::path& file) {
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(in);
   if (!read) return std::nullopt;
+  ToAttributes(out);
   return out;
 }
 

@@ -24,6 +24,8 @@ class ScreenshotTest : public scrview_test::MachineTest {
     platform::RenderScreenImage(*machine_, image);
     const auto png = scrview_test::ReadPalettePng(file);
     ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->bit_depth, 4);
+    EXPECT_EQ(png->attribute_chunk, "");
     ASSERT_EQ(png->width, image.width);
     ASSERT_EQ(png->height, image.height);
     ASSERT_EQ(png->palette.size(), 16u);

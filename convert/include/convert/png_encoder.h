@@ -1,8 +1,8 @@
 #pragma once
-// The project's PNG writer: 4-bit palette PNGs of at most 16 colours (every
-// screen and SCR picture), and for resampled pictures palette PNGs of the
-// smallest bit depth where they have at most 256 colours, 8-bit RGB ones
-// otherwise; compressed with libdeflate.
+// The project's PNG writer: palette PNGs of at most 16 colours (every
+// screen and SCR picture, at four bits a pixel or fewer), and for resampled
+// pictures palette PNGs of the smallest bit depth where they have at most
+// 256 colours, 8-bit RGB ones otherwise; compressed with libdeflate.
 #include <filesystem>
 #include <string>
 
@@ -14,6 +14,14 @@ namespace convert {
 // whose bytes sum smallest as signed values.
 enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 
+// The bits a pixel of an indexed picture. kFewest writes a picture of at
+// most four attributes at one or two bits, its PLTE the colours used, and
+// keeps the 16 attributes in a chunk of its own, egAT (ancillary, private,
+// unsafe to copy): their 16 colours in RGB, then the attribute of each PLTE
+// entry. The decoder reads it back, so that such a PNG converts to the same
+// SCR bytes. Other pictures, and every one with kFour, at four bits.
+enum class PaletteBits { kFewest, kFour };
+
 // How the rows are filtered and deflated. The automatic choice deflates a
 // palette picture once, with a filter and at a level that a count of its
 // bytes and a sample choose, chosen by measurement (bench/convert_bench.cpp,
@@ -24,33 +32,24 @@ enum class RowFilter { kNone, kSub, kUp, kAverage, kPaeth, kSmallestSum };
 //   busy picture (dithered: more than an eighth of them) from a flat one.
 //   A busy one is deflated without filter at level 7: a filter never made
 //   one smaller. That is no larger than optipng -o2 on photographs of many
-//   colours, but most of few byte values (under 80: a pale photograph of
-//   wood in 11 colours, a grey one in 4) stay up to 8 % above it (12 % on
-//   a drawing), and take level 7 up to two and a half times as long
-//   (4.4 ms against 1.5-1.9): every position meets long hash chains of
-//   short matches, which cost more than the literals they replace. zlib
-//   wins there by taking few short matches (Z_FILTERED, Z_RLE) and, on the
-//   wood, by blocks of 16384 symbols that follow the picture, where
-//   libdeflate keeps it in one block: blocks of 30000 bytes would put it
-//   139 bytes under optipng's, but libdeflate's interface sets neither,
-//   and bands deflated as streams of their own lose more at their seams
-//   (418 bytes in two) than the blocks win. Level 8 brings the wood under
-//   optipng's at 1.7 times level 7's time, grey photographs nearer at two
-//   to three times; zlib's own level 9 takes 15 times.
-//   Of a whole run (5.6 ms for a grey photograph, 3.3 for the build before
-//   libdeflate), deflate is 70 % of the instructions; the rest, 2.2-2.4 ms,
-//   leaves it 1.7 ms at a quarter more than that build's time, where level 7
-//   takes 2.2-4.3.
-//   Such a picture stays at 4 bits a pixel: its palette is the 16
-//   attributes in order, which converts back to the same SCR bytes, and a
-//   grey one uses attributes 0, 13, 14 and 15, which 2-bit indices cannot
-//   hold (optipng -o2 keeps them at 4 bits too). Its 4 colours at 2 bits
-//   deflate at level 7 in 0.5-1.2 ms to fewer bytes than optipng's 4 bits
-//   (9 of 10 grey photographs, the tenth 10 bytes over; level 8 all), but
-//   would need a chunk of their own to convert back. A parse of our own
-//   that weighs each match against its literals in the bits of the codes
-//   (matches at distance 1, one and two rows up, and a 6-byte hash's)
-//   beats optipng on the ten by 0.6-6 %, but takes 4.4-5.9 ms.
+//   colours; a pale photograph of wood in 11 colours stays 0.2 % above it,
+//   which zlib cuts into blocks of 16384 symbols that follow the picture,
+//   where libdeflate writes one and its interface sets no block length
+//   (bands deflated as streams of their own lose more at their seams, 418
+//   bytes in two, than the blocks win); level 8 would bring it under
+//   optipng's at 1.7 times level 7's time.
+//   A picture of at most four attributes (a grey photograph in the four
+//   greys) is written at two bits a pixel (PaletteBits), up to an eighth
+//   smaller than at four and in half the time. Of dithered grass, gravel
+//   and brick, level 7 stays 2-5 % above optipng's (which takes Z_RLE or
+//   Z_FILTERED there): every position meets long hash chains of short
+//   matches, which cost more than the literals they replace. Runs alone
+//   (run_deflate.h) win there in 0.2 ms, and the smaller of the two is
+//   kept: no larger than optipng -o2 on five of six grey photographs, and
+//   Plasma's Grey 144 bytes (0.6 %) above, which libdeflate closes only at
+//   level 10, 3.5 ms more. A parse of our own that weighed each match
+//   against its literals (matches at distance 1, one and two rows up, and
+//   a 6-byte hash's) beat optipng on all, but took 4.4-5.9 ms at 4 bits.
 // - A flat one is sampled: four bands of a 16th of its rows, deflated at
 //   level 7 with each filter. Where the picture would deflate to a 24th of
 //   its bytes, it is deflated at level 9, which costs a millisecond there,
@@ -71,6 +70,7 @@ struct PngSettings {
   static constexpr int kAutomatic = 0;
   int level = kAutomatic;               // libdeflate's, 1-12
   RowFilter filter = RowFilter::kNone;  // with a level of its own
+  PaletteBits palette_bits = PaletteBits::kFewest;
 };
 
 // The PNG file of `image`. Indices above 15 are taken modulo 16.
@@ -78,7 +78,8 @@ std::string EncodePng(const IndexedImage& image, const PngSettings& settings = {
 std::string EncodePng(const RgbImage& image, const PngSettings& settings = {});
 
 // EncodePng written through ReplaceFile; throws WriteError.
-void WritePng(const IndexedImage& image, const std::filesystem::path& file);
+void WritePng(const IndexedImage& image, const std::filesystem::path& file,
+              const PngSettings& settings = {});
 void WritePng(const RgbImage& image, const std::filesystem::path& file);
 
 }  // namespace convert

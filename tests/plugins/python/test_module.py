@@ -16,7 +16,15 @@ from PIL import Image  # reads scrconv's PNG files
 
 import scrview
 from image_files import small_image_files
-from scrconv_runs import FIXTURES, SAMPLE_NAMES, ScratchTest, fixture, read, sample
+from scrconv_runs import (
+    FIXTURES,
+    SAMPLE_NAMES,
+    ScratchTest,
+    fixture,
+    png_attributes,
+    read,
+    sample,
+)
 
 
 def png(data: bytes) -> Image.Image:
@@ -47,12 +55,12 @@ class DecodeTest(ScratchTest):
         for name in SAMPLE_NAMES:
             with self.subTest(sample=name):
                 picture = scrview.decode(read(sample(name)))
-                image = png(self.scrconv_output("out.png", sample(name)))
+                data = self.scrconv_output("out.png", sample(name))
+                image = png(data)
                 self.assertEqual((image.mode, image.size), ("P", (640, 350)))
-                self.assertEqual(picture.attributes, image.tobytes())
-                self.assertEqual(
-                    scrview.palette_rgb(picture.palette), bytes(image.getpalette()[:48])
-                )
+                attributes, colours = png_attributes(data)
+                self.assertEqual(picture.attributes, attributes)
+                self.assertEqual(scrview.palette_rgb(picture.palette), colours)
                 _, out, _ = self.scrconv_run("--info", sample(name))
                 self.assertEqual(list(picture.palette), info_colours(out))
                 self.assertEqual((picture.complete, picture.header_complete), (True, True))
@@ -88,11 +96,9 @@ class DecodeTest(ScratchTest):
                 status, _, messages = self.scrconv_run(path, self.path("out.png"))
                 self.assertEqual(status, 0, messages)
                 self.assertEqual(messages, [f"scrconv: {path}: warning: {picture.warning}"])
-                image = png(read(self.path("out.png")))
-                self.assertEqual(picture.attributes, image.tobytes())
-                self.assertEqual(
-                    scrview.palette_rgb(picture.palette), bytes(image.getpalette()[:48])
-                )
+                attributes, colours = png_attributes(read(self.path("out.png")))
+                self.assertEqual(picture.attributes, attributes)
+                self.assertEqual(scrview.palette_rgb(picture.palette), colours)
 
     def test_a_short_file_warns_only_when_asked_to(self) -> None:
         with warnings.catch_warnings(record=True) as caught:

@@ -16,7 +16,7 @@ from PIL import Image, UnidentifiedImageError
 import scrview
 import scrview.pillow
 from image_files import small_image_files
-from scrconv_runs import SAMPLE_NAMES, ScratchTest, fixture, read, sample
+from scrconv_runs import SAMPLE_NAMES, ScratchTest, fixture, png_attributes, read, sample
 
 
 def loaded(image: Image.Image) -> Image.Image:
@@ -32,10 +32,11 @@ class OpenTest(ScratchTest):
                     self.assertEqual(
                         (image.format, image.mode, image.size), ("SCR", "P", (640, 350))
                     )
-                    png = self.scrconv_output("out.png", sample(name))
-                    expected = loaded(Image.open(io.BytesIO(png)))
-                    self.assertEqual(image.getpalette(), expected.getpalette()[:48])
-                    self.assertEqual(image.tobytes(), expected.tobytes())
+                    attributes, colours = png_attributes(
+                        self.scrconv_output("out.png", sample(name))
+                    )
+                    self.assertEqual(bytes(image.getpalette()), colours)
+                    self.assertEqual(image.tobytes(), attributes)
                     self.assertTrue(image.info["complete"])
                     picture = scrview.decode(read(sample(name)))
                     self.assertEqual(
@@ -154,9 +155,9 @@ class ShortTest(ScratchTest):
                     self.assertEqual(str(caught.warning), f"{path}: {warning}")
                     _, _, messages = self.scrconv_run(path, self.path("out.png"))
                     self.assertEqual(messages, [f"scrconv: {path}: warning: {warning}"])
-                    expected = loaded(Image.open(self.path("out.png")))
-                    self.assertEqual(image.getpalette(), expected.getpalette()[:48])
-                    self.assertEqual(image.tobytes(), expected.tobytes())
+                    attributes, colours = png_attributes(read(self.path("out.png")))
+                    self.assertEqual(bytes(image.getpalette()), colours)
+                    self.assertEqual(image.tobytes(), attributes)
 
 
 class EndlessTest(ScratchTest):

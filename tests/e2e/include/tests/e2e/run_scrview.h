@@ -43,13 +43,18 @@ std::vector<std::string> LoadedLibraries(const std::string& ld_debug_output);
 // A PNG file as a screen image of 0xRRGGBB pixels; nullopt when it cannot be read.
 std::optional<platform::ScreenImage> ReadPng(const std::filesystem::path& file);
 
-// A 4-bit palette PNG as written by scrview and scrconv: its palette and
-// one index per pixel; nullopt when it cannot be read or is of another kind.
+// A palette PNG as written by scrview and scrconv: its palette and one index
+// per pixel, read by libpng; of a picture of at most four attributes, written
+// at one or two bits a pixel, the 16 attributes' colours and each pixel's
+// attribute, as its egAT chunk gives them. nullopt when it cannot be read or
+// is of another kind.
 struct PalettePng {
   int width = 0;
   int height = 0;
+  int bit_depth = 0;
   std::vector<uint32_t> palette;  // 0xRRGGBB
   std::vector<uint8_t> pixels;
+  std::string attribute_chunk;  // empty without one
 };
 std::optional<PalettePng> ReadPalettePng(const std::filesystem::path& file);
 
