@@ -42,6 +42,15 @@ convert::IndexedImage DitheredPicture() {
   return image;
 }
 
+// The same ramp over four greys at attributes 0, 13, 14 and 15, as a grey
+// photograph comes out: written at two bits a pixel.
+convert::IndexedImage GreyDitheredPicture() {
+  convert::IndexedImage image = DitheredPicture();
+  for (int a = 0; a < 16; ++a) image.palette[a] = a < 13 ? 0 : 0x555555u * static_cast<uint32_t>(a - 12);
+  for (uint8_t& pixel : image.pixels) pixel = static_cast<uint8_t>(pixel < 4 ? 0 : 12 + pixel / 5);
+  return image;
+}
+
 const std::vector<convert::IndexedImage>& Pictures() {
   static const std::vector<convert::IndexedImage> pictures = [] {
     std::vector<fs::path> files;
@@ -54,13 +63,14 @@ const std::vector<convert::IndexedImage>& Pictures() {
       all.push_back(convert::DecodeScr(convert::ReadWholeFile(file)).image);
     }
     all.push_back(DitheredPicture());
+    all.push_back(GreyDitheredPicture());
     return all;
   }();
   return pictures;
 }
 
 // Arguments: libdeflate level (0 automatic), filter (RowFilter), picture
-// (index into Pictures(), the last the dithered one).
+// (index into Pictures(), the last two the dithered ones).
 void BM_EncodePalettePng(benchmark::State& state) {
   const convert::PngSettings settings{static_cast<int>(state.range(0)),
                                       static_cast<convert::RowFilter>(state.range(1))};

@@ -1,6 +1,7 @@
 #include "attribute_chunk.h"
 
 #include <array>
+#include <bit>
 
 namespace convert {
 namespace {
@@ -16,28 +17,39 @@ uint32_t RgbAt(std::string_view bytes, size_t at) {
 }  // namespace
 
 std::optional<FewAttributes> InFewAttributes(const IndexedImage& image) {
-  std::array<bool, kAttributes> used{};
-  for (const uint8_t index : image.pixels) used[index % kAttributes] = true;
-  std::array<uint8_t, kAttributes> index_of{};
+  // The bytes seen, in four tables: stores to four places at once, and
+  // none waits for the one before it.
+  std::array<std::array<bool, 256>, 4> seen{};
+  const uint8_t* p = image.pixels.data();
+  const size_t pixels = image.pixels.size();
+  size_t at = 0;
+  for (; at + 4 <= pixels; at += 4) {
+    seen[0][p[at]] = seen[1][p[at + 1]] = seen[2][p[at + 2]] = seen[3][p[at + 3]] = true;
+  }
+  for (; at < pixels; ++at) seen[0][p[at]] = true;
+  uint32_t shown = 0;
+  for (const auto& table : seen) {
+    for (size_t byte = 0; byte < 256; ++byte)
+      shown |= uint32_t{table[byte]} << (byte % kAttributes);
+  }
+  if (shown == 0 || std::popcount(shown) > 4) return std::nullopt;
+
   FewAttributes few;
+  std::array<uint8_t, kAttributes> index_of{};
   for (size_t a = 0; a < kAttributes; ++a) {
-    if (!used[a]) continue;
+    if ((shown >> a & 1u) == 0) continue;
     index_of[a] = static_cast<uint8_t>(few.colours.size());
     few.colours.push_back(image.palette[a]);
   }
-  if (few.colours.empty() || few.colours.size() > 4) return std::nullopt;
+  for (size_t byte = 0; byte < 256; ++byte) few.index_of[byte] = index_of[byte % kAttributes];
   few.bits = few.colours.size() <= 2 ? 1 : 2;
-  few.indices.resize(image.pixels.size());
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    few.indices[i] = index_of[image.pixels[i] % kAttributes];
-  }
   for (const uint32_t rgb : image.palette) {
     few.chunk += static_cast<char>(rgb >> 16);
     few.chunk += static_cast<char>(rgb >> 8);
     few.chunk += static_cast<char>(rgb);
   }
   for (size_t a = 0; a < kAttributes; ++a) {
-    if (used[a]) few.chunk += static_cast<char>(a);
+    if ((shown >> a & 1u) != 0) few.chunk += static_cast<char>(a);
   }
   return few;
 }

@@ -4,6 +4,7 @@
 // 16 attribute colours and each index's attribute, so that scrconv converts
 // it back to the same SCR bytes. Other readers show the same colours without
 // it; egAT is unsafe to copy, so an editor that changes the pixels drops it.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,10 +18,11 @@ namespace convert {
 inline constexpr char kAttributeChunk[5] = "egAT";
 
 // The picture in its fewest indices: the colours used in attribute order,
-// each pixel's index among them, the bits a pixel and the egAT chunk's data.
+// the index among them of each pixel's byte (its attribute in the low four
+// bits), the bits a pixel and the egAT chunk's data.
 struct FewAttributes {
   std::vector<uint32_t> colours;
-  std::vector<uint8_t> indices;
+  std::array<uint8_t, 256> index_of{};
   int bits = 0;
   std::string chunk;
 };

@@ -381,8 +381,26 @@ void PackRow(const uint8_t* in, size_t width, size_t row_bytes, char* to) {
   }
 }
 
-// Indices of `bits` bits (1, 2, 4 or 8), packed into bytes from the high bits.
-PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits) {
+// Bytes given their indices by `index_of`, of kBits bits (1 or 2), packed
+// into bytes from the high bits.
+template <int kBits>
+void PackRowMapped(const uint8_t* in, size_t width, size_t row_bytes, char* to,
+                   const std::array<uint8_t, 256>& index_of) {
+  constexpr size_t kPerByte = 8 / kBits;
+  for (size_t i = 0; i < row_bytes; ++i) {
+    unsigned byte = 0;
+    for (size_t k = 0; k < kPerByte; ++k) {
+      const size_t x = i * kPerByte + k;
+      byte = byte << kBits | (x < width ? index_of[in[x]] : 0u);
+    }
+    to[i] = static_cast<char>(byte);
+  }
+}
+
+// Indices of `bits` bits (1, 2, 4 or 8), packed into bytes from the high
+// bits; of 1 or 2 bits, mapped by `index_of` where it is given.
+PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits,
+                       const std::array<uint8_t, 256>* index_of = nullptr) {
   const auto per_byte = static_cast<size_t>(8 / bits);
   PackedRows rows;
   rows.row_bytes = (static_cast<size_t>(width) + per_byte - 1) / per_byte;
@@ -395,10 +413,18 @@ PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits) 
     const auto w = static_cast<size_t>(width);
     switch (bits) {
       case 1:
-        PackRow<1>(in, w, rows.row_bytes, to);
+        if (index_of != nullptr) {
+          PackRowMapped<1>(in, w, rows.row_bytes, to, *index_of);
+        } else {
+          PackRow<1>(in, w, rows.row_bytes, to);
+        }
         break;
       case 2:
-        PackRow<2>(in, w, rows.row_bytes, to);
+        if (index_of != nullptr) {
+          PackRowMapped<2>(in, w, rows.row_bytes, to, *index_of);
+        } else {
+          PackRow<2>(in, w, rows.row_bytes, to);
+        }
         break;
       case 4:
         PackRow<4>(in, w, rows.row_bytes, to);
@@ -410,9 +436,11 @@ PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits) 
   return rows;
 }
 
+// A palette PNG; of a picture of few attributes, its indices mapped and its
+// egAT chunk after PLTE.
 std::string PalettePng(int width, int height, const uint32_t* colours, size_t count,
                        const uint8_t* indices, int bits, const PngSettings& settings,
-                       std::string_view attribute_chunk = {}) {
+                       const FewAttributes* few = nullptr) {
   std::string out = Header(width, height, bits, 3);
   std::string plte;
   for (size_t i = 0; i < count; ++i) {
@@ -421,9 +449,10 @@ std::string PalettePng(int width, int height, const uint32_t* colours, size_t co
     plte += static_cast<char>(colours[i]);
   }
   PutChunk(out, "PLTE", plte);
-  if (!attribute_chunk.empty()) PutChunk(out, kAttributeChunk, attribute_chunk);
+  if (few != nullptr) PutChunk(out, kAttributeChunk, few->chunk);
   PutChunk(out, "IDAT",
-           Compressed(PackIndices(indices, width, height, bits), Pixels::kIndices, settings));
+           Compressed(PackIndices(indices, width, height, bits, few ? &few->index_of : nullptr),
+                      Pixels::kIndices, settings));
   PutChunk(out, "IEND", "");
   return out;
 }
@@ -470,7 +499,7 @@ std::string EncodePng(const IndexedImage& image, const PngSettings& settings) {
   if (const auto few =
           settings.palette_bits == PaletteBits::kFewest ? InFewAttributes(image) : std::nullopt) {
     return PalettePng(image.width, image.height, few->colours.data(), few->colours.size(),
-                      few->indices.data(), few->bits, settings, few->chunk);
+                      image.pixels.data(), few->bits, settings, &*few);
   }
   return PalettePng(image.width, image.height, image.palette.data(), image.palette.size(),
                     image.pixels.data(), 4, settings);

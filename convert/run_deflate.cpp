@@ -48,26 +48,32 @@ constexpr std::array<uint8_t, kMaxRun + 1> kLengthCodeOf = [] {
   return code_of;
 }();
 
+// Bits from the lowest, into room made beforehand: at most `most_bytes`.
 class BitWriter {
  public:
-  explicit BitWriter(std::string& out) : out_(out) {}
+  BitWriter(std::string& out, size_t most_bytes) : out_(out), at_(out.size()) {
+    out_.resize(at_ + most_bytes + 4);
+  }
   void Put(uint32_t value, int bits) {
     pending_ |= uint64_t{value} << count_;
     count_ += bits;
-    while (count_ >= 8) {
-      out_.push_back(static_cast<char>(pending_));
-      pending_ >>= 8;
-      count_ -= 8;
+    if (count_ >= 32) {
+      for (int k = 0; k < 4; ++k) out_[at_ + k] = static_cast<char>(pending_ >> (8 * k));
+      at_ += 4;
+      pending_ >>= 32;
+      count_ -= 32;
     }
   }
+  // The last bits, the last byte filled with zeros; the output cut to them.
   void Flush() {
-    if (count_ > 0) out_.push_back(static_cast<char>(pending_));
-    pending_ = 0;
+    for (; count_ > 0; count_ -= 8, pending_ >>= 8) out_[at_++] = static_cast<char>(pending_);
     count_ = 0;
+    out_.resize(at_);
   }
 
  private:
   std::string& out_;
+  size_t at_;
   uint64_t pending_ = 0;
   int count_ = 0;
 };
@@ -158,14 +164,18 @@ void WriteBlock(BitWriter& bits, const Symbol* symbols, size_t count, bool last)
     if (s.extra_bits > 0) bits.Put(s.extra, s.extra_bits);
   }
 
+  // Each symbol in one write, without a branch on its kind: a run's code
+  // with its extra bits above it, and the one bit 0 of distance 1 above
+  // those (a literal has neither).
   const std::vector<uint16_t> literal_codes = Codes(literal_lengths);
+  std::array<uint8_t, kLiteralSymbols> bits_after{};
+  for (int code = kFirstLengthSymbol; code < kLiteralSymbols; ++code) {
+    bits_after[code] = static_cast<uint8_t>(kLengthExtraBits[code - kFirstLengthSymbol] + 1);
+  }
   for (size_t i = 0; i < count; ++i) {
     const Symbol& s = symbols[i];
-    bits.Put(literal_codes[s.code], literal_lengths[s.code]);
-    if (s.code > kEndOfBlock) {
-      if (s.extra_bits > 0) bits.Put(s.extra, s.extra_bits);
-      bits.Put(0, 1);  // distance 1
-    }
+    const int length = literal_lengths[s.code];
+    bits.Put(literal_codes[s.code] | uint32_t{s.extra} << length, length + bits_after[s.code]);
   }
   bits.Put(literal_codes[kEndOfBlock], literal_lengths[kEndOfBlock]);
 }
@@ -175,25 +185,30 @@ void WriteBlock(BitWriter& bits, const Symbol* symbols, size_t count, bool last)
 std::vector<Symbol> Runs(std::string_view raw) {
   const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
   const size_t n = raw.size();
-  std::vector<Symbol> symbols;
-  symbols.reserve(n / 2);
+  std::vector<Symbol> symbols(n);
+  size_t count = 0;
   for (size_t i = 0; i < n;) {
+    // One test of the three bytes ahead, which is seldom true where the
+    // bytes are dithered, before the run is measured.
     size_t run = 0;
-    if (i > 0) {
+    if (i > 0 && i + kMinRun <= n &&
+        ((p[i] == p[i - 1]) & (p[i + 1] == p[i - 1]) & (p[i + 2] == p[i - 1]))) {
       const size_t most = std::min<size_t>(kMaxRun, n - i);
+      run = kMinRun;
       while (run < most && p[i + run] == p[i - 1]) ++run;
     }
     if (run >= kMinRun) {
       const int code = kLengthCodeOf[run];
-      symbols.push_back({static_cast<uint16_t>(kFirstLengthSymbol + code),
-                         static_cast<uint8_t>(kLengthExtraBits[code]),
-                         static_cast<uint8_t>(run - static_cast<size_t>(kLengthBase[code]))});
+      symbols[count++] = {static_cast<uint16_t>(kFirstLengthSymbol + code),
+                          static_cast<uint8_t>(kLengthExtraBits[code]),
+                          static_cast<uint8_t>(run - static_cast<size_t>(kLengthBase[code]))};
       i += run;
     } else {
-      symbols.push_back({p[i], 0, 0});
+      symbols[count++] = {p[i], 0, 0};
       ++i;
     }
   }
+  symbols.resize(count);
   return symbols;
 }
 
@@ -204,7 +219,9 @@ std::string DeflateRuns(std::string_view raw) {
   // One block: a picture's runs and literals are alike over its height,
   // and blocks of 16384 to 32768 symbols, as zlib's, cost 0.3-1 % more.
   const std::vector<Symbol> symbols = Runs(raw);
-  BitWriter bits(out);
+  // A literal costs at most 15 bits, a run of three or more 21; the
+  // block's header, its code lengths, under 512 bytes.
+  BitWriter bits(out, raw.size() * 2 + 512);
   WriteBlock(bits, symbols.data(), symbols.size(), true);
   bits.Flush();
   const uint32_t adler = libdeflate_adler32(1, raw.data(), raw.size());
