@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -238,6 +239,7 @@ constexpr int kPaletteLevel = 7;
 constexpr int kSmallLevel = 9;
 constexpr int kRgbLevel = 6;
 constexpr int kRgbSmallLevel = 8;
+constexpr int kBusyByteLevel = 8;   // a busy picture of a byte a pixel: a 4:3 view in greys
 constexpr int kRunsBits = 2;        // a busy picture of at most so many bits: runs tried too
 constexpr size_t kBusyShare = 8;    // changed bytes above raw / 8: a busy picture
 constexpr size_t kSmallShare = 32;  // an RGB picture deflated to at most raw / 32
@@ -339,7 +341,8 @@ std::string Compressed(const PackedRows& rows, Pixels pixels, const PngSettings&
   }
   const size_t changed = ChangedBytes(rows);
   if (changed > rows.row_bytes * static_cast<size_t>(rows.height) / kBusyShare) {
-    std::string deflated = DeflateRows(rows, RowFilter::kNone, kPaletteLevel);
+    const int level = rows.bits == 8 ? kBusyByteLevel : kPaletteLevel;
+    std::string deflated = DeflateRows(rows, RowFilter::kNone, level);
     if (rows.bits <= kRunsBits) {
       std::string runs = DeflateRuns(rows.Unfiltered(0, rows.height));
       if (runs.size() < deflated.size()) return runs;
@@ -381,8 +384,8 @@ void PackRow(const uint8_t* in, size_t width, size_t row_bytes, char* to) {
   }
 }
 
-// Bytes given their indices by `index_of`, of kBits bits (1 or 2), packed
-// into bytes from the high bits.
+// Bytes given their indices by `index_of`, of kBits bits, packed into
+// bytes from the high bits.
 template <int kBits>
 void PackRowMapped(const uint8_t* in, size_t width, size_t row_bytes, char* to,
                    const std::array<uint8_t, 256>& index_of) {
@@ -397,8 +400,25 @@ void PackRowMapped(const uint8_t* in, size_t width, size_t row_bytes, char* to,
   }
 }
 
+void PackMappedRow(int bits, const uint8_t* in, size_t width, size_t row_bytes, char* to,
+                   const std::array<uint8_t, 256>& index_of) {
+  switch (bits) {
+    case 1:
+      PackRowMapped<1>(in, width, row_bytes, to, index_of);
+      break;
+    case 2:
+      PackRowMapped<2>(in, width, row_bytes, to, index_of);
+      break;
+    case 4:
+      PackRowMapped<4>(in, width, row_bytes, to, index_of);
+      break;
+    default:
+      PackRowMapped<8>(in, width, row_bytes, to, index_of);
+  }
+}
+
 // Indices of `bits` bits (1, 2, 4 or 8), packed into bytes from the high
-// bits; of 1 or 2 bits, mapped by `index_of` where it is given.
+// bits, mapped by `index_of` where it is given.
 PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits,
                        const std::array<uint8_t, 256>* index_of = nullptr) {
   const auto per_byte = static_cast<size_t>(8 / bits);
@@ -411,20 +431,16 @@ PackedRows PackIndices(const uint8_t* indices, int width, int height, int bits,
     const uint8_t* in = indices + static_cast<size_t>(y) * width;
     char* to = rows.bytes.data() + static_cast<size_t>(y) * rows.Stride() + 1;
     const auto w = static_cast<size_t>(width);
+    if (index_of != nullptr) {
+      PackMappedRow(bits, in, w, rows.row_bytes, to, *index_of);
+      continue;
+    }
     switch (bits) {
       case 1:
-        if (index_of != nullptr) {
-          PackRowMapped<1>(in, w, rows.row_bytes, to, *index_of);
-        } else {
-          PackRow<1>(in, w, rows.row_bytes, to);
-        }
+        PackRow<1>(in, w, rows.row_bytes, to);
         break;
       case 2:
-        if (index_of != nullptr) {
-          PackRowMapped<2>(in, w, rows.row_bytes, to, *index_of);
-        } else {
-          PackRow<2>(in, w, rows.row_bytes, to);
-        }
+        PackRow<2>(in, w, rows.row_bytes, to);
         break;
       case 4:
         PackRow<4>(in, w, rows.row_bytes, to);
@@ -492,6 +508,34 @@ bool FewColours(const RgbImage& image, std::vector<uint32_t>& colours,
   return true;
 }
 
+// Colours that are all grey, as levels of a greyscale PNG of the fewest
+// bits that holds each exactly (0x55 is level 1 of 2 bits): a 4:3 view of a
+// grey photograph needs no palette, whose 768 bytes cost more than the
+// levels' order gains.
+struct Grey {
+  int bits = 8;
+  std::array<uint8_t, 256> level_of{};  // of each colour index
+};
+std::optional<Grey> GreyLevels(const std::vector<uint32_t>& colours) {
+  for (const uint32_t rgb : colours) {
+    if ((rgb >> 16 & 0xFF) != (rgb & 0xFF) || (rgb >> 8 & 0xFF) != (rgb & 0xFF))
+      return std::nullopt;
+  }
+  Grey grey;
+  for (const int bits : {1, 2, 4, 8}) {
+    const uint32_t step = 255 / ((1u << bits) - 1);
+    if (std::all_of(colours.begin(), colours.end(),
+                    [step](uint32_t rgb) { return (rgb & 0xFF) % step == 0; })) {
+      grey.bits = bits;
+      for (size_t i = 0; i < colours.size(); ++i) {
+        grey.level_of[i] = static_cast<uint8_t>((colours[i] & 0xFF) / step);
+      }
+      return grey;
+    }
+  }
+  return grey;
+}
+
 }  // namespace
 
 std::string EncodePng(const IndexedImage& image, const PngSettings& settings) {
@@ -510,6 +554,15 @@ std::string EncodePng(const RgbImage& image, const PngSettings& settings) {
   std::vector<uint32_t> colours;
   std::vector<uint8_t> indices;
   if (FewColours(image, colours, indices)) {
+    if (const auto grey = GreyLevels(colours)) {
+      std::string out = Header(image.width, image.height, grey->bits, 0);
+      PutChunk(out, "IDAT",
+               Compressed(PackIndices(indices.data(), image.width, image.height, grey->bits,
+                                      &grey->level_of),
+                          Pixels::kIndices, settings));
+      PutChunk(out, "IEND", "");
+      return out;
+    }
     const size_t n = colours.size();
     const int bits = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
     return PalettePng(image.width, image.height, colours.data(), n, indices.data(), bits, settings);

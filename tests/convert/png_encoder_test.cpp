@@ -158,17 +158,37 @@ TEST_F(PngEncoderTest, RgbPngKeepsEveryPixel) {
 // A resampled picture of at most 256 colours is written as a palette PNG of
 // the fewest bits that hold its colours, as optipng would; more colours are
 // RGB. Either way every pixel comes back.
+// An RGB picture of at most 256 colours is a palette PNG of the fewest bits;
+// one whose colours are all grey a greyscale PNG of the fewest bits that
+// hold its levels exactly.
 TEST_F(PngEncoderTest, FewColoursMakeAPalettePngOfTheFewestBits) {
   struct Case {
     int colours;
-    int bit_depth, colour_type;  // of the IHDR chunk: 3 palette, 2 RGB
+    uint32_t grey_step;          // colour k is grey k * step, or 0: k * 0x010203
+    int bit_depth, colour_type;  // of the IHDR chunk: 3 palette, 2 RGB, 0 greyscale
   };
-  for (const Case& c : {Case{1, 1, 3}, Case{2, 1, 3}, Case{3, 2, 3}, Case{16, 4, 3}, Case{17, 8, 3},
-                        Case{256, 8, 3}, Case{257, 8, 2}}) {
-    SCOPED_TRACE(std::to_string(c.colours) + " colours");
+  // clang-format off
+  const Case cases[] = {
+      {1,   0,  1, 0},  // black alone is grey
+      {2,   0,  1, 3},
+      {3,   0,  2, 3},
+      {16,  0,  4, 3},
+      {17,  0,  8, 3},
+      {256, 0,  8, 3},
+      {257, 0,  8, 2},
+      {2,   255, 1, 0},
+      {4,   85, 2, 0},
+      {16,  17, 4, 0},
+      {3,   64, 8, 0},
+      {256, 1,  8, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.colours) + " colours, grey step " + std::to_string(c.grey_step));
     RgbImage image{37, 29, {}};
     for (int i = 0; i < 37 * 29; ++i) {
-      const auto colour = static_cast<uint32_t>(i * 7 % c.colours) * 0x010203u;
+      const auto k = static_cast<uint32_t>(i * 7 % c.colours);
+      const uint32_t colour = c.grey_step != 0 ? k * c.grey_step * 0x010101u : k * 0x010203u;
       for (const int shift : {16, 8, 0}) image.rgb.push_back(static_cast<uint8_t>(colour >> shift));
     }
     const std::string png = EncodePng(image);

@@ -1,8 +1,9 @@
 #pragma once
 // The project's PNG writer: palette PNGs of at most 16 colours (every
 // screen and SCR picture, at four bits a pixel or fewer), and for resampled
-// pictures palette PNGs of the smallest bit depth where they have at most
-// 256 colours, 8-bit RGB ones otherwise; compressed with libdeflate.
+// pictures PNGs of the smallest bit depth where they have at most 256
+// colours (greyscale where all are grey, palette otherwise), 8-bit RGB ones
+// otherwise; compressed with libdeflate.
 #include <filesystem>
 #include <string>
 
@@ -50,6 +51,9 @@ enum class PaletteBits { kFewest, kFour };
 //   level 10, 3.5 ms more. A parse of our own that weighed each match
 //   against its literals (matches at distance 1, one and two rows up, and
 //   a 6-byte hash's) beat optipng on all, but took 4.4-5.9 ms at 4 bits.
+//   A busy one of a byte a pixel (the 4:3 view of a grey photograph, in
+//   greyscale) is deflated at level 8: level 7 left it up to 0.2 % above
+//   optipng's; such a view still takes half the time it took in RGB.
 // - A flat one is sampled: four bands of a 16th of its rows, deflated at
 //   level 7 with each filter. Where the picture would deflate to a 24th of
 //   its bytes, it is deflated at level 9, which costs a millisecond there,
