@@ -11,9 +11,8 @@
 # that alternate between them.
 #   bench/scr_to_png.sh [SCRCONV [BASELINE_SCRCONV]]
 # SCRCONV defaults to build/tools/scrconv/scrconv; a BASELINE_SCRCONV (an
-# earlier build, say) is timed and measured beside it, and so are the
-# others on its PNG files, and the table gives scrconv's time over the
-# baseline's and its bytes less optipng's. SCRVIEW_WITH_BENCH=1
+# earlier build, say) is timed and measured beside it, and the table gives
+# scrconv's time over the baseline's and its bytes less optipng's. SCRVIEW_WITH_BENCH=1
 # scripts/install-deps.sh installs what it uses. RUNS sets hyperfine's runs
 # (default 30).
 set -euo pipefail
@@ -83,10 +82,10 @@ row() {  # picture, then scrconv's extra arguments
   "$magick" "$name.png" bmp3:"$name.bmp"
   "$magick" "$name.bmp" "$name.im.png"
   line+=" | $(size "$name.im.png") | $(median_ms "$magick $name.bmp $name.im.png")"
-  local optimised=$name.png
-  [ -n "$baseline" ] && optimised=$name.base.png
-  optipng -quiet -o2 -force -clobber -out "$name.opt.png" "$optimised"
-  line+=" | $(size "$name.opt.png") | $(median_ms "optipng -quiet -o2 -force -clobber -out $name.opt.png $optimised")"
+  # optipng -force writes its own best even where it is larger: the same
+  # pixels in the same kind of PNG (bit depth, palette), compressed its way.
+  optipng -quiet -o2 -force -clobber -out "$name.opt.png" "$name.png"
+  line+=" | $(size "$name.opt.png") | $(median_ms "optipng -quiet -o2 -force -clobber -out $name.opt.png $name.png")"
   [ -n "$baseline" ] && line+=" | $(ratio "$ms" "$base_ms")"
   line+=" | $((bytes - $(size "$name.opt.png")))"
   echo "$line |"
