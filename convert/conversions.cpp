@@ -10,9 +10,7 @@
 #include "convert/file_error.h"
 #include "convert/file_io.h"
 #include "convert/image_limits.h"
-#include "image_probe.h"
 #include "convert/one_line.h"
-#include "orientation.h"
 #include "convert/png_encoder.h"
 #include "convert/scr_codec.h"
 #include "convert/scr_sniff.h"
@@ -231,7 +229,7 @@ Outcome MakeThumbnail(const fs::path& in, const fs::path& out, int size,
     // by its name or by its content, and gets the picture that the one rule
     // sees (an SCR picture or an image of another format) or a clean failure.
     if (IsScrFile(in)) {
-      WritePngGuarded(Thumbnail(ToLinear(ReadScr(in, outcome).image), size, 4.0 / 3.0), out, guard);
+      WritePngGuarded(Thumbnail(ReadScr(in, outcome).image, size, 4.0 / 3.0), out, guard);
       return;
     }
     // A large JPEG is decoded shrunk to no less than 1.5 times the thumbnail;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "convert/colour.h"
+#include "indexed_shrink.h"
 
 namespace convert {
 namespace {
@@ -207,14 +208,37 @@ RgbImage FourThirds(const IndexedImage& image, int n) {
   return Resampled(image, image.width * n, image.width * n * 3 / 4);
 }
 
-RgbImage Thumbnail(const LinearImage& image, int size, double shape) {
-  int width = size, height = size;
+namespace {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// A thumbnail's size: longest side `size`, at `shape`.
+Size ThumbnailSize(int size, double shape) {
+  Size thumbnail{size, size};
   if (shape >= 1) {
-    height = std::max(1, static_cast<int>(std::lround(size / shape)));
+    thumbnail.height = std::max(1, static_cast<int>(std::lround(size / shape)));
   } else {
-    width = std::max(1, static_cast<int>(std::lround(size * shape)));
+    thumbnail.width = std::max(1, static_cast<int>(std::lround(size * shape)));
   }
-  return ToRgb(Resize(image, width, height));
+  return thumbnail;
+}
+
+}  // namespace
+
+RgbImage Thumbnail(const LinearImage& image, int size, double shape) {
+  const Size thumbnail = ThumbnailSize(size, shape);
+  return ToRgb(Resize(image, thumbnail.width, thumbnail.height));
+}
+
+RgbImage Thumbnail(const IndexedImage& image, int size, double shape) {
+  const Size thumbnail = ThumbnailSize(size, shape);
+  if (auto shrunk = ShrunkFromIndices(image, thumbnail.width, thumbnail.height)) {
+    return *std::move(shrunk);
+  }
+  return ToRgb(Resize(ToLinear(image), thumbnail.width, thumbnail.height));
 }
 
 }  // namespace convert

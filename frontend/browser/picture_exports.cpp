@@ -29,8 +29,8 @@ EMSCRIPTEN_KEEPALIVE int scrview_png_43_of_scr(const char* data, size_t size) {
 EMSCRIPTEN_KEEPALIVE int scrview_thumbnail_of_scr(const char* data, size_t size, int longest_side) {
   try {
     const convert::ScrPicture picture = frontend::DecodeLoadedScr(std::string_view(data, size));
-    return frontend::PageResult(convert::EncodePng(
-        convert::Thumbnail(convert::ToLinear(picture.image), longest_side, 4.0 / 3.0)));
+    return frontend::PageResult(
+        convert::EncodePng(convert::Thumbnail(picture.image, longest_side, 4.0 / 3.0)));
   } catch (const std::exception& error) {
     return frontend::PageFailure(error);
   }

@@ -1,6 +1,7 @@
-// The 4:3 view made from its table of blended rows against the resampler
-// that it stands in for: within 1 in every channel of every pixel, over the
-// sample pictures and pictures made to catch a misplaced row or column.
+// The 4:3 view made from its table of blended rows, and thumbnails shrunk
+// straight from the indices, against the resampler that they stand in for:
+// within 1 in every channel of every pixel, over the sample pictures and
+// pictures made to catch a misplaced row or column.
 #include "convert/scr_views.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,27 @@ std::vector<Named> Pictures() {
   return all;
 }
 
+// Where `fast` differs most from `wanted`, as a failure message; "" when
+// every byte is within 1.
+std::string WorstDifference(const RgbImage& fast, const RgbImage& wanted) {
+  if (fast.width != wanted.width || fast.height != wanted.height ||
+      fast.rgb.size() != wanted.rgb.size()) {
+    return "sizes differ";
+  }
+  int worst = 0;
+  size_t differ = 0, worst_at = 0;
+  for (size_t i = 0; i < fast.rgb.size(); ++i) {
+    const int difference = std::abs(fast.rgb[i] - wanted.rgb[i]);
+    if (difference > 0) ++differ;
+    if (difference > worst) worst = difference, worst_at = i;
+  }
+  if (worst <= 1) return "";
+  const size_t pixel = worst_at / 3, width = static_cast<size_t>(fast.width);
+  return "by " + std::to_string(worst) + " at x " + std::to_string(pixel % width) + ", y " +
+         std::to_string(pixel / width) + ", channel " + std::to_string(worst_at % 3) + " (" +
+         std::to_string(differ) + " bytes differ)";
+}
+
 TEST(ScrViewsTest, ResampledIsTheResamplersPictureWithinOne) {
   struct Size {
     int width, height;
@@ -63,20 +85,38 @@ TEST(ScrViewsTest, ResampledIsTheResamplersPictureWithinOne) {
                    std::to_string(size.height));
       const RgbImage fast = Resampled(picture.image, size.width, size.height);
       const RgbImage wanted = ToRgb(Resize(ToLinear(picture.image), size.width, size.height));
-      ASSERT_EQ(fast.width, wanted.width);
-      ASSERT_EQ(fast.height, wanted.height);
-      ASSERT_EQ(fast.rgb.size(), wanted.rgb.size());
-      int worst = 0;
-      size_t differ = 0, worst_at = 0;
-      for (size_t i = 0; i < fast.rgb.size(); ++i) {
-        const int difference = std::abs(fast.rgb[i] - wanted.rgb[i]);
-        if (difference > 0) ++differ;
-        if (difference > worst) worst = difference, worst_at = i;
-      }
-      const size_t pixel = worst_at / 3;
-      EXPECT_LE(worst, 1) << "at x " << pixel % static_cast<size_t>(size.width) << ", y "
-                          << pixel / static_cast<size_t>(size.width) << ", channel " << worst_at % 3
-                          << " (" << differ << " bytes differ)";
+      EXPECT_EQ(WorstDifference(fast, wanted), "");
+    }
+  }
+}
+
+// A thumbnail shrunk straight from the indices against the resampler's of
+// the linear picture, down to a single pixel, at the picture's own size
+// (where the resampler still blurs sideways), and beyond, where it falls
+// back to the resampler.
+TEST(ScrViewsTest, ThumbnailFromIndicesIsTheResamplersWithinOne) {
+  struct Size {
+    int size;
+    double shape;
+  };
+  // clang-format off
+  const Size sizes[] = {
+      {1,   4.0 / 3.0},
+      {7,   4.0 / 3.0},
+      {160, 4.0 / 3.0},
+      {256, 4.0 / 3.0},
+      {160, 1.0},
+      {640, 640.0 / 350.0},
+      {640, 4.0 / 3.0},
+  };
+  // clang-format on
+  for (const Named& picture : Pictures()) {
+    for (const Size size : sizes) {
+      SCOPED_TRACE(picture.name + " at " + std::to_string(size.size) + ", shape " +
+                   std::to_string(size.shape));
+      EXPECT_EQ(WorstDifference(Thumbnail(picture.image, size.size, size.shape),
+                                Thumbnail(ToLinear(picture.image), size.size, size.shape)),
+                "");
     }
   }
 }

@@ -23,5 +23,8 @@ RgbImage FourThirds(const IndexedImage& image, int n);
 // shown: 4:3 for an SCR picture, its file's for an image, which may have been
 // decoded shrunk.
 RgbImage Thumbnail(const LinearImage& image, int size, double shape);
+// The same of an indexed picture, shrunk straight from its indices where
+// both sides shrink: within 1 in any channel of the linear picture's.
+RgbImage Thumbnail(const IndexedImage& image, int size, double shape);
 
 }  // namespace convert

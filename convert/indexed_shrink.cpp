@@ -1,0 +1,115 @@
+#include "indexed_shrink.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "convert/colour.h"
+
+namespace convert {
+namespace {
+
+// The resampler's kernel when it shrinks: Mitchell (B = C = 1/3), two
+// output pixels either side.
+float Mitchell(float x) {
+  x = std::fabs(x);
+  if (x < 1.0f) return (16 + x * x * (21 * x - 36)) / 18;
+  if (x < 2.0f) return (32 + x * (-60 + x * (36 - 7 * x))) / 18;
+  return 0.0f;
+}
+
+// Each output pixel's weights over a run of input pixels along one side.
+struct AxisTaps {
+  std::vector<int> first;                  // the run's first input pixel
+  std::vector<std::vector<float>> weight;  // over the run
+};
+
+// The weights as the resampler spreads them when `in` pixels shrink to
+// `out`: each input pixel, and the margin beyond each edge that repeats the
+// edge pixel, gives to the output pixels within two of its centre; then
+// each output pixel's weights are scaled to sum to 1.
+AxisTaps TapsOfAxis(int in, int out) {
+  const float scale = static_cast<float>(out) / static_cast<float>(in);
+  const float radius = 2 / scale;
+  const int margin = static_cast<int>(std::ceil(2 * 2 / scale)) / 2;
+  std::vector<std::vector<std::pair<int, float>>> given(static_cast<size_t>(out));
+  for (int n = -margin; n < in + margin; ++n) {
+    const float centre = static_cast<float>(n) + 0.5f;
+    const int first = static_cast<int>(std::floor((centre - radius) * scale + 0.5f));
+    const int last = static_cast<int>(std::floor((centre + radius) * scale - 0.5f));
+    const float centre_out = centre * scale;
+    for (int o = std::max(first, 0); o <= std::min(last, out - 1); ++o) {
+      const float w = Mitchell(static_cast<float>(o) + 0.5f - centre_out) * scale;
+      if (w != 0) given[static_cast<size_t>(o)].emplace_back(std::clamp(n, 0, in - 1), w);
+    }
+  }
+  AxisTaps taps;
+  for (const auto& list : given) {
+    float total = 0;
+    for (const auto& [n, w] : list) total += w;
+    const int lo = list.front().first, hi = list.back().first;
+    std::vector<float> weight(static_cast<size_t>(hi - lo + 1), 0.0f);
+    for (const auto& [n, w] : list) weight[static_cast<size_t>(n - lo)] += w / total;
+    taps.first.push_back(lo);
+    taps.weight.push_back(std::move(weight));
+  }
+  return taps;
+}
+
+}  // namespace
+
+std::optional<RgbImage> ShrunkFromIndices(const IndexedImage& image, int width, int height) {
+  if (width > image.width || height > image.height || width < 1 || height < 1) return std::nullopt;
+  std::array<Linear, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[i] = RgbToLinear(image.palette[i]);
+  const AxisTaps across = TapsOfAxis(image.width, width);
+  const AxisTaps down = TapsOfAxis(image.height, height);
+
+  // Each input row shrunk along its length when an output row first needs
+  // it, kept in a ring of as many rows as an output row blends: the rows
+  // that output rows blend only move down.
+  size_t ring = 1;
+  for (const std::vector<float>& weight : down.weight) ring = std::max(ring, weight.size());
+  std::vector<Linear> rows(ring * static_cast<size_t>(width));
+  int next_row = 0;
+  const auto shrink_row = [&](int y) {
+    const uint8_t* in = image.pixels.data() + static_cast<size_t>(y) * image.width;
+    Linear* to = rows.data() + static_cast<size_t>(y) % ring * width;
+    for (int x = 0; x < width; ++x) {
+      const std::vector<float>& weight = across.weight[static_cast<size_t>(x)];
+      const uint8_t* from = in + across.first[static_cast<size_t>(x)];
+      Linear sum{};
+      for (size_t k = 0; k < weight.size(); ++k) {
+        const Linear& c = colours[from[k] & 15];
+        sum.r += c.r * weight[k], sum.g += c.g * weight[k], sum.b += c.b * weight[k];
+      }
+      to[x] = sum;
+    }
+  };
+  // Then down the columns.
+  RgbImage out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+  std::vector<Linear> sums(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const std::vector<float>& weight = down.weight[static_cast<size_t>(y)];
+    const int first = down.first[static_cast<size_t>(y)];
+    for (; next_row < first + static_cast<int>(weight.size()); ++next_row) shrink_row(next_row);
+    std::fill(sums.begin(), sums.end(), Linear{});
+    for (size_t k = 0; k < weight.size(); ++k) {
+      const Linear* row = rows.data() + (static_cast<size_t>(first) + k) % ring * width;
+      const float w = weight[k];
+      for (int x = 0; x < width; ++x) {
+        sums[x].r += row[x].r * w, sums[x].g += row[x].g * w, sums[x].b += row[x].b * w;
+      }
+    }
+    uint8_t* to = out.rgb.data() + static_cast<size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x) {
+      to[3 * x] = LinearToSrgbByte(sums[x].r);
+      to[3 * x + 1] = LinearToSrgbByte(sums[x].g);
+      to[3 * x + 2] = LinearToSrgbByte(sums[x].b);
+    }
+  }
+  return out;
+}
+
+}  // namespace convert
