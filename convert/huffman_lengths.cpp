@@ -1,7 +1,6 @@
 #include "huffman_lengths.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace convert {
 namespace {
@@ -54,8 +53,18 @@ std::vector<uint8_t> HuffmanLengths(std::vector<uint32_t> counts, int max_bits) 
     return lengths;
   }
   for (;;) {
-    std::stable_sort(symbols.begin(), symbols.end(),
-                     [&](int a, int b) { return counts[a] < counts[b]; });
+    // By count, equal counts in the order of the symbols: an insertion
+    // sort, as short as the alphabets (at most 286) are.
+    for (size_t i = 1; i < symbols.size(); ++i) {
+      const int s = symbols[i];
+      size_t j = i;
+      for (; j > 0 && (counts[symbols[j - 1]] > counts[s] ||
+                       (counts[symbols[j - 1]] == counts[s] && symbols[j - 1] > s));
+           --j) {
+        symbols[j] = symbols[j - 1];
+      }
+      symbols[j] = s;
+    }
     std::vector<uint8_t> lengths = OptimalLengths(counts, symbols);
     if (*std::max_element(lengths.begin(), lengths.end()) <= max_bits) return lengths;
     // Too deep: flatten the counts, keeping each above zero, and try again.

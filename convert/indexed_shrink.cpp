@@ -33,25 +33,28 @@ AxisTaps TapsOfAxis(int in, int out) {
   const float scale = static_cast<float>(out) / static_cast<float>(in);
   const float radius = 2 / scale;
   const int margin = static_cast<int>(std::ceil(2 * 2 / scale)) / 2;
-  std::vector<std::vector<std::pair<int, float>>> given(static_cast<size_t>(out));
-  for (int n = -margin; n < in + margin; ++n) {
-    const float centre = static_cast<float>(n) + 0.5f;
-    const int first = static_cast<int>(std::floor((centre - radius) * scale + 0.5f));
-    const int last = static_cast<int>(std::floor((centre + radius) * scale - 0.5f));
-    const float centre_out = centre * scale;
-    for (int o = std::max(first, 0); o <= std::min(last, out - 1); ++o) {
-      const float w = Mitchell(static_cast<float>(o) + 0.5f - centre_out) * scale;
-      if (w != 0) given[static_cast<size_t>(o)].emplace_back(std::clamp(n, 0, in - 1), w);
-    }
-  }
   AxisTaps taps;
-  for (const auto& list : given) {
+  for (int o = 0; o < out; ++o) {
+    // The input pixels that can reach output pixel o, and a little more:
+    // each is tested as the resampler places it.
+    const int lo =
+        std::max(-margin, static_cast<int>(std::floor(static_cast<float>(o - 2) / scale)) - 2);
+    const int hi = std::min(in + margin - 1,
+                            static_cast<int>(std::ceil(static_cast<float>(o + 3) / scale)) + 2);
+    const int first_in = std::clamp(lo, 0, in - 1);
+    std::vector<float> weight(static_cast<size_t>(std::clamp(hi, 0, in - 1) - first_in + 1), 0.0f);
     float total = 0;
-    for (const auto& [n, w] : list) total += w;
-    const int lo = list.front().first, hi = list.back().first;
-    std::vector<float> weight(static_cast<size_t>(hi - lo + 1), 0.0f);
-    for (const auto& [n, w] : list) weight[static_cast<size_t>(n - lo)] += w / total;
-    taps.first.push_back(lo);
+    for (int n = lo; n <= hi; ++n) {
+      const float centre = static_cast<float>(n) + 0.5f;
+      const int first = static_cast<int>(std::floor((centre - radius) * scale + 0.5f));
+      const int last = static_cast<int>(std::floor((centre + radius) * scale - 0.5f));
+      if (o < first || o > last) continue;
+      const float w = Mitchell(static_cast<float>(o) + 0.5f - centre * scale) * scale;
+      weight[static_cast<size_t>(std::clamp(n, 0, in - 1) - first_in)] += w;
+      total += w;
+    }
+    for (float& w : weight) w /= total;
+    taps.first.push_back(first_in);
     taps.weight.push_back(std::move(weight));
   }
   return taps;
