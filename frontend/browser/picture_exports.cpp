@@ -25,12 +25,15 @@ EMSCRIPTEN_KEEPALIVE int scrview_png_43_of_scr(const char* data, size_t size) {
   }
 }
 
-// A PNG whose longest side is `longest_side` pixels, the picture at 4:3.
+// A PNG whose longest side is `longest_side` pixels, the picture at 4:3:
+// scrconv --thumbnail's pixels, deflated fast, since the page shows it at
+// once and keeps no file of it.
 EMSCRIPTEN_KEEPALIVE int scrview_thumbnail_of_scr(const char* data, size_t size, int longest_side) {
   try {
     const convert::ScrPicture picture = frontend::DecodeLoadedScr(std::string_view(data, size));
     return frontend::PageResult(
-        convert::EncodePng(convert::Thumbnail(picture.image, longest_side, 4.0 / 3.0)));
+        convert::EncodePng(convert::Thumbnail(picture.image, longest_side, 4.0 / 3.0),
+                           {.level = 1, .filter = convert::RowFilter::kNone}));
   } catch (const std::exception& error) {
     return frontend::PageFailure(error);
   }
