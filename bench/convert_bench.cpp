@@ -1,7 +1,7 @@
 // The PNG writer's libdeflate level and filter over the sample pictures and a
 // dithered one that uses all 16 colours, and over thumbnails of photographs
 // and of SCR pictures: time per picture, and the bytes written as the
-// counter "png_bytes". The 4:3 view of the same pictures. And one
+// counter "png_bytes". The 4:3 view and the thumbnail of the same pictures. And one
 // photograph to an SCR picture, and its decoding alone.
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,8 @@ convert::IndexedImage DitheredPicture() {
 // photograph comes out: written at two bits a pixel.
 convert::IndexedImage GreyDitheredPicture() {
   convert::IndexedImage image = DitheredPicture();
-  for (int a = 0; a < 16; ++a) image.palette[a] = a < 13 ? 0 : 0x555555u * static_cast<uint32_t>(a - 12);
+  for (int a = 0; a < 16; ++a)
+    image.palette[a] = a < 13 ? 0 : 0x555555u * static_cast<uint32_t>(a - 12);
   for (uint8_t& pixel : image.pixels) pixel = static_cast<uint8_t>(pixel < 4 ? 0 : 12 + pixel / 5);
   return image;
 }
@@ -160,6 +161,21 @@ void FourThirdsArguments(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(BM_FourThirds)->Apply(FourThirdsArguments)->Unit(benchmark::kMillisecond);
+
+// The thumbnail of each picture (index into Pictures()) at 160 and 4:3, as
+// scrconv --thumbnail and the page make it, shrunk from the indices
+// (argument 1), and through the general resampler over the linear picture
+// (argument 0).
+void BM_ScrThumbnail(benchmark::State& state) {
+  const convert::IndexedImage& picture = Pictures().at(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    const convert::RgbImage thumbnail =
+        state.range(1) == 1 ? convert::Thumbnail(picture, 160, 4.0 / 3.0)
+                            : convert::Thumbnail(convert::ToLinear(picture), 160, 4.0 / 3.0);
+    benchmark::DoNotOptimize(thumbnail.rgb.data());
+  }
+}
+BENCHMARK(BM_ScrThumbnail)->Apply(FourThirdsArguments)->Unit(benchmark::kMicrosecond);
 
 // One photograph to an SCR file as scrconv makes it by default: decoded from
 // its file's bytes, fitted, the best palette, Floyd-Steinberg, the SCR bytes.

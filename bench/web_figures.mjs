@@ -127,17 +127,41 @@ try {
       fs.copyFileSync(path.join(site, 'samples', sources[i % sources.length]),
                       path.join(hundred, `PIC${String(i).padStart(3, '0')}.SCR`));
     }
-    const times = [];
+    // scrconv's thumbnails of the same pictures, the page's pixels.
+    const readyPngs = [];
+    for (let i = 0; i < 100; ++i) {
+      const out = path.join(hundred, 'thumb.png');
+      execFileSync(scrconvBinary, ['--thumbnail', '160', path.join(hundred, `PIC${String(i).padStart(3, '0')}.SCR`), out]);
+      readyPngs.push(fs.readFileSync(out).toString('base64'));
+      fs.rmSync(out);
+    }
+    const times = [], decodes = [], listed = [];
     for (let i = 0; i < 3; ++i) {
       const { page: p } = await openPage(session);
       const start = Date.now();
       await loadFiles(p, hundred);
+      listed.push(Date.now() - start);
       await p.evaluate(() => window.scrview.thumbnailsDone());
       times.push(Date.now() - start);
+      // The same 100 thumbnails as ready PNG files, loaded as the page
+      // loads an image: what a PNG of each would cost.
+      decodes.push(await p.evaluate(async (pngs) => {
+        const blobs = pngs.map((b64) => new Blob([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))],
+                                                 { type: 'image/png' }));
+        const begin = performance.now();
+        await Promise.all(blobs.map((blob) => {
+          const image = new Image();
+          image.src = URL.createObjectURL(blob);
+          return image.decode();
+        }));
+        return performance.now() - begin;
+      }, readyPngs));
       await p.close();
     }
     console.log(`thumbnails of 100 pictures: median ${median(times).toFixed(0)} ms ` +
-                `(of ${times.join(' ')}; the files' reading included)`);
+                `(of ${times.join(' ')}; the files' reading and listing included, median ` +
+                `${median(listed).toFixed(0)} ms); the same as ready PNG ` +
+                `files, loaded: median ${median(decodes).toFixed(0)} ms`);
     fs.rmSync(hundred, { recursive: true, force: true });
   }
 
