@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "convert/colour.h"
+#include "resample_kernels.h"
 
 namespace convert {
 namespace {
-
-// The resampler's kernel when it shrinks: Mitchell (B = C = 1/3), two
-// output pixels either side.
-float Mitchell(float x) {
-  x = std::fabs(x);
-  if (x < 1.0f) return (16 + x * x * (21 * x - 36)) / 18;
-  if (x < 2.0f) return (32 + x * (-60 + x * (36 - 7 * x))) / 18;
-  return 0.0f;
-}
 
 // Each output pixel's weights over a run of input pixels along one side.
 struct AxisTaps {
