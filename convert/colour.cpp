@@ -37,7 +37,7 @@ float CubeRoot(float x) {
 
 }  // namespace
 
-const std::array<float, 256>& SrgbToLinearTable() {
+const std::array<float, 256>& SrgbToLinearTable() noexcept {
   static const std::array<float, 256> table = [] {
     std::array<float, 256> t{};
     for (int i = 0; i < 256; ++i) t[i] = SrgbToLinear(static_cast<float>(i) / 255.0f);
@@ -46,7 +46,7 @@ const std::array<float, 256>& SrgbToLinearTable() {
   return table;
 }
 
-uint8_t LinearToSrgbByte(float value) {
+uint8_t LinearToSrgbByte(float value) noexcept {
   static const std::array<uint8_t, kEncodeSteps + 1> table = [] {
     std::array<uint8_t, kEncodeSteps + 1> t{};
     for (int i = 0; i <= kEncodeSteps; ++i) {
@@ -60,7 +60,7 @@ uint8_t LinearToSrgbByte(float value) {
   return table[static_cast<size_t>(static_cast<double>(clamped) * kEncodeSteps + 0.5)];
 }
 
-Lab LinearToOklab(const Linear& c) {
+Lab LinearToOklab(const Linear& c) noexcept {
   const float l = CubeRoot(0.4122214708f * c.r + 0.5363325363f * c.g + 0.0514459929f * c.b);
   const float m = CubeRoot(0.2119034982f * c.r + 0.6806995451f * c.g + 0.1073969566f * c.b);
   const float s = CubeRoot(0.0883024619f * c.r + 0.2817188376f * c.g + 0.6299787005f * c.b);
@@ -101,19 +101,19 @@ float ToeFromTable(float l) {
 
 }  // namespace
 
-Lab LinearToJudged(const Linear& c) {
+Lab LinearToJudged(const Linear& c) noexcept {
   Lab lab = LinearToOklab(c);
   lab.l = ToeFromTable(lab.l);
   return lab;
 }
 
-Linear RgbToLinear(uint32_t rgb) {
+Linear RgbToLinear(uint32_t rgb) noexcept {
   return {SrgbByteToLinear(static_cast<uint8_t>(rgb >> 16)),
           SrgbByteToLinear(static_cast<uint8_t>(rgb >> 8)),
           SrgbByteToLinear(static_cast<uint8_t>(rgb))};
 }
 
-int RgbToEga(uint32_t rgb) {
+int RgbToEga(uint32_t rgb) noexcept {
   int ega = 0;
   for (int channel = 0; channel < 3; ++channel) {  // blue, green, red
     const uint32_t value = rgb >> (8 * channel) & 0xFF;
@@ -124,21 +124,21 @@ int RgbToEga(uint32_t rgb) {
   return ega;
 }
 
-float NeutralChromaWeight(const Lab& c, float chroma_weight) {
+float NeutralChromaWeight(const Lab& c, float chroma_weight) noexcept {
   if (chroma_weight >= kNeutralChromaWeight) return chroma_weight;
   const float nearness = 1.0f - std::sqrt(c.a * c.a + c.b * c.b) / kNearNeutralChroma;
   return nearness <= 0 ? chroma_weight
                        : chroma_weight + (kNeutralChromaWeight - chroma_weight) * nearness;
 }
 
-bool IsNeutralEga(int ega) {
+bool IsNeutralEga(int ega) noexcept {
   // Each channel's two bits: red 2 and 5, green 1 and 4, blue 0 and 3.
   const int red = (ega >> 2 & 1) | (ega >> 4 & 2), green = (ega >> 1 & 1) | (ega >> 3 & 2),
             blue = (ega & 1) | (ega >> 2 & 2);
   return red == green && green == blue;
 }
 
-const EgaColours& Ega() {
+const EgaColours& Ega() noexcept {
   static const EgaColours colours = [] {
     EgaColours c;
     for (int i = 0; i < 64; ++i) {

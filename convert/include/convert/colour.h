@@ -15,12 +15,14 @@ struct Lab {
   float l = 0, a = 0, b = 0;
 };
 
-// Linear light of each sRGB byte value, for loops over many pixels.
-const std::array<float, 256>& SrgbToLinearTable();
+// Linear light of each sRGB byte value, for loops over many pixels. These
+// functions throw nothing, and say so: the browser build then calls them
+// straight, where it would go through a trampoline for a call that may throw.
+const std::array<float, 256>& SrgbToLinearTable() noexcept;
 inline float SrgbByteToLinear(uint8_t value) { return SrgbToLinearTable()[value]; }
-uint8_t LinearToSrgbByte(float value);  // clamped to 0-1 first
-Lab LinearToOklab(const Linear& c);
-Linear RgbToLinear(uint32_t rgb);  // 0xRRGGBB
+uint8_t LinearToSrgbByte(float value) noexcept;  // clamped to 0-1 first
+Lab LinearToOklab(const Linear& c) noexcept;
+Linear RgbToLinear(uint32_t rgb) noexcept;  // 0xRRGGBB
 
 inline float DistanceSquared(const Lab& x, const Lab& y) {
   const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
@@ -31,7 +33,7 @@ inline float DistanceSquared(const Lab& x, const Lab& y) {
 // has the toe of the Okhsl model, linear near black as CIELAB's L* is.
 // Plain OKLab's lightness climbs so steeply out of black that a dark green
 // (#002000) lies nearer to dark red (#550000) than to black.
-Lab LinearToJudged(const Linear& c);
+Lab LinearToJudged(const Linear& c) noexcept;
 
 // Weights of a chroma or hue difference against one of lightness, for
 // colours of the judging space. A colour that stands for itself, the
@@ -54,7 +56,7 @@ constexpr float kPaletteChromaWeight = 1.5f;
 // have a chroma of 0.07.
 constexpr float kNeutralChromaWeight = 4.0f;
 constexpr float kNearNeutralChroma = 0.04f;
-float NeutralChromaWeight(const Lab& c, float chroma_weight);
+float NeutralChromaWeight(const Lab& c, float chroma_weight) noexcept;
 
 inline float WeightedDifference(const Lab& x, const Lab& y, float chroma_weight) {
   const float dl = x.l - y.l, da = x.a - y.a, db = x.b - y.b;
@@ -62,10 +64,10 @@ inline float WeightedDifference(const Lab& x, const Lab& y, float chroma_weight)
 }
 
 // The EGA colour (0-63) shown as this 0xRRGGBB, or -1 when none is.
-int RgbToEga(uint32_t rgb);
+int RgbToEga(uint32_t rgb) noexcept;
 
 // Black, #555555, #AAAAAA and white: the EGA colours with R = G = B.
-bool IsNeutralEga(int ega);
+bool IsNeutralEga(int ega) noexcept;
 
 // The 64 EGA colours in linear light and in the judging space.
 struct EgaColours {
@@ -73,6 +75,6 @@ struct EgaColours {
   std::array<Lab, 64> lab{};    // LinearToJudged
   std::array<Lab, 64> oklab{};  // LinearToOklab
 };
-const EgaColours& Ega();
+const EgaColours& Ega() noexcept;
 
 }  // namespace convert
