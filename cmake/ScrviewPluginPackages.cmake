@@ -25,15 +25,21 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL Unspecified)
 set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME scrview)
 set(_scrview_plugin_packages "")
+# A plug-in's component packaged as its own .deb, which scrview suggests.
+macro(_scrview_plugin_package component package)
+  list(APPEND CPACK_COMPONENTS_ALL ${component})
+  string(TOUPPER ${component} _scrview_component)
+  set(CPACK_DEBIAN_${_scrview_component}_PACKAGE_NAME ${package})
+  list(APPEND _scrview_plugin_packages ${package})
+  unset(_scrview_component)
+endmacro()
 # The gdk-pixbuf loader and the Qt plugin, each with its tests and
 # benchmarks, where its toolkit is; without it, it is skipped with a
 # one-line warning (plugins/CMakeLists.txt builds what is found here).
 pkg_check_modules(GDK_PIXBUF QUIET IMPORTED_TARGET GLOBAL gdk-pixbuf-2.0)
 set(SCRVIEW_PIXBUF_LOADER "${GDK_PIXBUF_FOUND}" CACHE INTERNAL "Whether the gdk-pixbuf loader is built")
 if(GDK_PIXBUF_FOUND)
-  list(APPEND CPACK_COMPONENTS_ALL pixbuf_loader)
-  set(CPACK_DEBIAN_PIXBUF_LOADER_PACKAGE_NAME scrview-pixbuf-loader)
-  list(APPEND _scrview_plugin_packages scrview-pixbuf-loader)
+  _scrview_plugin_package(pixbuf_loader scrview-pixbuf-loader)
 else()
   message(NOTICE "Warning: libgdk-pixbuf-2.0-dev is missing, so the gdk-pixbuf loader is "
     "skipped (scripts/install-deps.sh installs it)")
@@ -41,9 +47,7 @@ endif()
 find_package(Qt5 QUIET COMPONENTS Gui)
 set(SCRVIEW_QT_PLUGIN "${Qt5_FOUND}" CACHE INTERNAL "Whether the Qt image-format plugin is built")
 if(Qt5_FOUND)
-  list(APPEND CPACK_COMPONENTS_ALL qt5_imageformat)
-  set(CPACK_DEBIAN_QT5_IMAGEFORMAT_PACKAGE_NAME scrview-qt5-imageformat)
-  list(APPEND _scrview_plugin_packages scrview-qt5-imageformat)
+  _scrview_plugin_package(qt5_imageformat scrview-qt5-imageformat)
 else()
   message(NOTICE "Warning: qtbase5-dev is missing, so the Qt image-format plugin is skipped "
     "(scripts/install-deps.sh installs it)")
@@ -52,9 +56,7 @@ endif()
 # looks again, as it is included later).
 find_package(KF5KIO 5.100 QUIET)
 if(KF5KIO_FOUND)
-  list(APPEND CPACK_COMPONENTS_ALL kio_thumbnailer)
-  set(CPACK_DEBIAN_KIO_THUMBNAILER_PACKAGE_NAME scrview-kio-thumbnailer)
-  list(APPEND _scrview_plugin_packages scrview-kio-thumbnailer)
+  _scrview_plugin_package(kio_thumbnailer scrview-kio-thumbnailer)
   string(CONCAT CPACK_DEBIAN_KIO_THUMBNAILER_DESCRIPTION
     "SCR picture thumbnails for KDE (KIO thumbnail plugin)\n"
     "A KIO thumbnail plugin for SCR pictures, one screen of the EGA\n"

@@ -17,6 +17,17 @@
 
 namespace {
 
+// The SCR file that the handler writes of `image`: every image makes one.
+QByteArray WrittenScr(const QImage& image) {
+  QByteArray written;
+  QBuffer out(&written);
+  out.open(QIODevice::WriteOnly);
+  ScrImageHandler writer;
+  writer.setDevice(&out);
+  if (!writer.write(image) || written.size() != 112016) std::abort();
+  return written;
+}
+
 // The bytes as an image to write, of a size and pixel format that their
 // first three choose, the rest its pixels: every one is written, as Qt has
 // emptied the file before the handler sees it.
@@ -34,12 +45,7 @@ void WriteAnyImage(const uint8_t* data, size_t size) {
   for (size_t i = 3; i < size && i - 3 < static_cast<size_t>(image.sizeInBytes()); ++i) {
     image.bits()[i - 3] = data[i];  // indices beyond the colour table too
   }
-  QByteArray written;
-  QBuffer out(&written);
-  out.open(QIODevice::WriteOnly);
-  ScrImageHandler writer;
-  writer.setDevice(&out);
-  if (!writer.write(image) || written.size() != 112016) std::abort();
+  WrittenScr(image);
 }
 
 }  // namespace
@@ -69,12 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       image.colorCount() != 16) {
     std::abort();
   }
-  QByteArray written;
-  QBuffer out(&written);
-  out.open(QIODevice::WriteOnly);
-  ScrImageHandler writer;
-  writer.setDevice(&out);
-  if (!writer.write(image) || written.size() != 112016) std::abort();
+  QByteArray written = WrittenScr(image);
   // A whole picture writes back to its bytes; a short one to its blanks.
   if (size >= 112016 && written != bytes.left(112016)) std::abort();
   QBuffer again(&written);
